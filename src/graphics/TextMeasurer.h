@@ -1,0 +1,62 @@
+// Text metrics in integer pixels at 96 dpi. Measuring and drawing must use the
+// same measurer, so every output of a picture lines its text up the same way.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/Graphics.h"
+
+namespace vt {
+
+// UTF-16 form of a UTF-8 string; bytes that are not valid UTF-8 each become
+// U+FFFD, as in the rest of the system.
+std::u16string Utf8ToUtf16(std::string_view Text);
+
+class TTextMeasurer {
+public:
+  virtual ~TTextMeasurer() = default;
+  // Advance width of the whole string.
+  virtual int TextWidth(const TFont& Font, std::string_view Text) const = 0;
+  // Height of a line of text in the font: ascent plus descent. It does not
+  // depend on the characters.
+  virtual int TextHeight(const TFont& Font, std::string_view Text) const = 0;
+  // The advance of each UTF-16 code unit of the string (a surrogate pair
+  // carries its character's advance on the first unit and 0 on the second);
+  // the advances add up to TextWidth. The default measures growing prefixes.
+  virtual std::vector<int> CharAdvances(const TFont& Font, std::string_view Text) const;
+};
+
+// A measurer independent of installed fonts, for tests: every character
+// (code point) advances CharWidth pixels and a line is LineHeight pixels
+// high. With ScaleWithSize both are scaled by the font size relative to 10
+// points (rounded, halves to even), so a change of font shows in the numbers.
+class TFakeMeasurer : public TTextMeasurer {
+public:
+  explicit TFakeMeasurer(int ACharWidth = 8, int ALineHeight = 16, bool AScaleWithSize = true)
+      : FCharWidth(ACharWidth), FLineHeight(ALineHeight), FScaleWithSize(AScaleWithSize) {}
+
+  int CharWidth() const { return FCharWidth; }
+  void SetCharWidth(int Value) { FCharWidth = Value; }
+  int LineHeight() const { return FLineHeight; }
+  void SetLineHeight(int Value) { FLineHeight = Value; }
+  bool ScaleWithSize() const { return FScaleWithSize; }
+  void SetScaleWithSize(bool Value) { FScaleWithSize = Value; }
+
+  // The advance of one character in Font.
+  int CharAdvance(const TFont& Font) const;
+
+  int TextWidth(const TFont& Font, std::string_view Text) const override;
+  int TextHeight(const TFont& Font, std::string_view Text) const override;
+  std::vector<int> CharAdvances(const TFont& Font, std::string_view Text) const override;
+
+private:
+  int Scaled(const TFont& Font, int Value) const;
+
+  int FCharWidth;
+  int FLineHeight;
+  bool FScaleWithSize;
+};
+
+}  // namespace vt
