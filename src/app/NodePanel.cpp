@@ -250,6 +250,12 @@ TNodePanel::TNodePanel(QWidget* AParent) : QWidget(AParent) {
   classRow->addWidget(ClassLabel);
   classRow->addWidget(ClassesBox, 1);
   layout->addLayout(classRow);
+  // Says how far an edit reaches; shown while a node of a class is picked.
+  ScopeLabel = new QLabel(this);
+  ScopeLabel->setObjectName(QStringLiteral("ScopeLabel"));
+  ScopeLabel->setWordWrap(true);
+  ScopeLabel->setVisible(false);
+  layout->addWidget(ScopeLabel);
   NodePageControl = new QTabWidget(this);
   NodePageControl->setObjectName(QStringLiteral("NodePageControl"));
   NodePageControl->addTab(CreateGraphicPage(), QStringLiteral("&Graphic"));

@@ -58,6 +58,7 @@ class TNodePanel : public QWidget {
 
   QComboBox* NodesBox;
   QLabel* ClassLabel;
+  QLabel* ScopeLabel;
   QComboBox* ClassesBox;
   QTabWidget* NodePageControl;
   QWidget* GraphicPage;

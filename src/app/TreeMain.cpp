@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
@@ -202,6 +203,7 @@ TVarnTreeForm::TVarnTreeForm(std::unique_ptr<TDialogs> ADialogs, QWidget* AParen
   ConnectHandlers();
   // The document has set the default formats and drawer defaults.
   SetTreeFormParameters();
+  ConnectUndo();
   FUpdate = true;
   UpdateForm(false, false);
   MainPageControl->setTabVisible(MainPageControl->indexOf(DebugPage), false);
@@ -212,6 +214,9 @@ TVarnTreeForm::~TVarnTreeForm() {
   // The widgets outlive the document by a little: nothing may reach it
   // while they go.
   FUpdate = false;
+  disconnect(qApp, nullptr, this, nullptr);
+  FUndoStack->disconnect(this);
+  FUndoStack->clear();
   ScrollBox->removeEventFilter(this);
   ScrollBox->viewport()->removeEventFilter(this);
   // A line edit that loses the focus as the widgets go finishes its editing.
@@ -240,6 +245,7 @@ void TVarnTreeForm::CreateActions() {
   ExitItem = action("ExitItem", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));
   CopyItem = action("CopyItem", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
   AboutItem = action("AboutItem", "&About...");
+  CreateUndo();
   ZoomInAction = action("ZoomInAction", "Zoom in", QKeySequence(Qt::CTRL | Qt::Key_Plus));
   ZoomInAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   ZoomOutAction = action("ZoomOutAction", "Zoom out", QKeySequence(Qt::CTRL | Qt::Key_Minus));
@@ -270,6 +276,9 @@ void TVarnTreeForm::CreateMenu() {
   file->addAction(ExitItem);
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("EditMenu"));
+  edit->addAction(UndoItem);
+  edit->addAction(RedoItem);
+  edit->addSeparator();
   edit->addAction(CopyItem);
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("HelpMenu"));
@@ -455,6 +464,14 @@ void TVarnTreeForm::ConnectHandlers() {
 // Commands and their reporting.
 
 void TVarnTreeForm::RunCommand(const std::function<void()>& Command) {
+  // The control whose signal runs the command names its step.
+  if (FCommandDepth == 0) FChangeSource = sender();
+  ++FCommandDepth;
+  // A command that changed the document and then failed is still a step:
+  // what it changed stays.
+  const auto record = qScopeGuard([this] {
+    if (--FCommandDepth == 0 && FChangePending) RecordChange(FChangeSource, {}, FChangeModifies);
+  });
   try {
     Command();
   } catch (const EAbort&) {
@@ -476,6 +493,7 @@ void TVarnTreeForm::OpenCommandLineFile(const std::string& FileName) {
     else
       FDocument->LoadVarnTreeFile(path, true, true);
     TreeLoaded();
+    ResetUndo();
   });
 }
 
@@ -512,6 +530,14 @@ void TVarnTreeForm::OpenClick() {
     FDocument->LoadVarnTreeFile(path, FOpenFilterIndex == ofTreeDocument || FOpenFilterIndex == ofFormatsOnly,
                                 FOpenFilterIndex == ofTreeDocument || FOpenFilterIndex == ofTreeOnly);
   TreeLoaded(FOpenFilterIndex != ofFormatsOnly);
+  if (FOpenFilterIndex == ofFormatsOnly) {
+    // Formats opened over the tree are a step, and the state the file
+    // gave counts as saved.
+    RecordChange(nullptr, QString::fromUtf8(SOpenFormatsName));
+    FUndoStack->setClean();
+  } else {
+    ResetUndo();
+  }
 }
 
 void TVarnTreeForm::CheckFileSave() {
@@ -573,7 +599,12 @@ bool TVarnTreeForm::SaveToFile(std::string FN, bool Ask) {
   } else {
     FDocument->SaveTreeDocument(FN);
   }
+  FEditSource = nullptr;
+  FUndoStack->setClean();
   UpdateForm(false, true);
+  statusBar()->showMessage(
+      QString::fromStdString(Fmt(SStatusSaved, std::filesystem::path(FN).filename().string())),
+      StatusMessageMilliseconds);
   return true;
 }
 
@@ -655,6 +686,11 @@ void TVarnTreeForm::DrawTree() {
 void TVarnTreeForm::UpdateForm(bool Modify, bool Redraw) {
   if (!FUpdate) return;
   if (Modify) FDocument->SetFileModified(true);
+  // A change is a step once drawn, also when the drawing failed: what it
+  // changed stays.
+  const auto note = qScopeGuard([this, Modify] {
+    if (Modify) NoteChange(true);
+  });
   try {
     if (Redraw) {
       SetTreeDrawerParameters();
@@ -703,6 +739,7 @@ void TVarnTreeForm::UpdateControls() {
     for (int i = 0; i < 3; ++i) StatusPanels[i]->clear();
   }
   UpdateNodeControls();
+  UpdateScopeLabel();
 }
 
 // ---------------------------------------------------------------------------
@@ -810,6 +847,13 @@ void TVarnTreeForm::StepZoom(int Direction) {
 }
 
 bool TVarnTreeForm::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(Watched)) {
+    // Left to the window's shortcuts: the steps of the whole document.
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+        key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y))
+      return true;
+  }
   if (Watched == ScrollBox->viewport() && Event->type() == QEvent::Wheel) {
     auto* wheel = static_cast<QWheelEvent*>(Event);
     if (wheel->modifiers() & Qt::ControlModifier) {
@@ -934,6 +978,11 @@ void TVarnTreeForm::TreeDataToDrawer(TVarnTreeDrawer& ADrawer) {
     default:
       break;
   }
+}
+
+void TVarnTreeForm::VarnToolClick() {
+  UpdateForm(false, true);
+  if (FUpdate) NoteChange(false);
 }
 
 void TVarnTreeForm::StretchChange(QSpinBox* Sender) {

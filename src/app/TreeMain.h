@@ -25,6 +25,7 @@ class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
+class QUndoStack;
 
 namespace vt {
 
@@ -68,6 +69,19 @@ inline constexpr const char* SZoomText = "%d%%";
 inline constexpr const char* SFitTag = "Fit";
 inline constexpr const char* SClassCaption = "Class: ";
 inline constexpr const char* SIndividualClass = "individual";
+// Undo and redo: the menu items show the step they take ("&Undo Node
+// width"); a step without a control of its own has the general name.
+inline constexpr const char* SUndoPrefix = "&Undo";
+inline constexpr const char* SRedoPrefix = "&Redo";
+inline constexpr const char* SChangeName = "Change";
+inline constexpr const char* SOpenFormatsName = "Open formats";
+inline constexpr int UndoLimit = 200;
+// What an edit of the picked node reaches.
+inline constexpr const char* SScopeClass = "Changes apply to the class \"%s\": %d nodes";
+inline constexpr const char* SScopeClassOne = "Changes apply to the class \"%s\": 1 node";
+inline constexpr const char* SStatusSaved = "Saved %s";
+// How long a confirmation stays in the status bar.
+inline constexpr int StatusMessageMilliseconds = 5000;
 
 // Ends a command without a message (the user's Cancel).
 class EAbort : public Exception {
@@ -141,7 +155,9 @@ class TVarnTreeForm : public QMainWindow {
 
   // Change handlers.
   void VarnTreeClick() { UpdateForm(true, true); }
-  void VarnToolClick() { UpdateForm(false, true); }
+  // The orientation: a step of its own, though alone it leaves the
+  // document unmodified.
+  void VarnToolClick();
   void StretchChange(QSpinBox* Sender);
   void ColorButtonClick();
   void ZoomBoxClick();
@@ -182,8 +198,23 @@ class TVarnTreeForm : public QMainWindow {
   void TextEditChange();
 
   // Runs a command: EAbort ends it silently, any other error is shown in
-  // one message box and the window stays as the command left it.
+  // one message box and the window stays as the command left it. The
+  // changes it makes are one undo step, named after the control that sent
+  // it.
   void RunCommand(const std::function<void()>& Command);
+
+  // Undo and redo. Every change of the document is a step on the stack;
+  // the document counts as modified exactly when the stack is away from
+  // the state last opened or saved.
+  QUndoStack* UndoStack() const { return FUndoStack; }
+  void UndoClick();
+  void RedoClick();
+  // Makes AState the document's, with the node box's entry Selection picked
+  // (when the tree has it); the undo stack's business.
+  void ShowUndoState(const TDocumentState& AState, int Selection);
+  // A step's edit may take in the next one of the same control: the control
+  // kept the focus in between and nothing was saved.
+  bool EditGoesOn(const QObject* Source) const;
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -220,6 +251,25 @@ class TVarnTreeForm : public QMainWindow {
   // Runs Fill with FUpdate clear, setting it again also on errors.
   void WithoutUpdate(const std::function<void()>& Fill);
   void Connect(QAction* Action, void (TVarnTreeForm::*Command)());
+  // The undo stack and its menu items; then, once every control is there,
+  // their handlers and the first state.
+  void CreateUndo();
+  void ConnectUndo();
+  // A new document from a file: nothing to undo, and the state is the
+  // saved one.
+  void ResetUndo();
+  // Records the document's state as a step when it differs from the last
+  // one; Source is the control of the change, nil for none.
+  // Modifies: the step counts as a change of the document (the orientation
+  // does not).
+  void RecordChange(const QObject* Source, const QString& Name = {}, bool Modifies = true);
+  // A change was made: recorded when the command ends, at once outside one.
+  void NoteChange(bool Modifies);
+  // The document's modified flag and the status bar after the stack moved.
+  void SyncModified();
+  QString ChangeName(const QObject* Source) const;
+  // The line above the node page's tabs: the class an edit reaches.
+  void UpdateScopeLabel();
 
   // Declared first, released last: the document's drawing borrows it.
   TQtMeasurer FMeasurer;
@@ -283,6 +333,20 @@ class TVarnTreeForm : public QMainWindow {
   QWidget* ImageHost = nullptr;
   TPictureView* DrawImage = nullptr;
   QLabel* StatusPanels[4] = {};
+  QAction* UndoItem = nullptr;
+  QAction* RedoItem = nullptr;
+  QUndoStack* FUndoStack = nullptr;
+  // The state the top of the stack leaves the document in; nil when it
+  // could not be taken (a tree too deep for a tree document).
+  std::shared_ptr<const TDocumentState> FUndoState;
+  // Commands running inside each other, and the change the outermost one
+  // records when it ends, with the control that sent it.
+  int FCommandDepth = 0;
+  bool FChangePending = false;
+  bool FChangeModifies = false;
+  QPointer<QObject> FChangeSource;
+  // The control whose edit the last step holds while it keeps the focus.
+  QPointer<QObject> FEditSource;
   // Created once, shown for every use.
   TEditParentLine* EditParentLine = nullptr;
   TEditShape* EditShape = nullptr;

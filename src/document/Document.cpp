@@ -111,21 +111,54 @@ void TVarnTreeDocument::LoadVarnTreeFile(const std::string& FN, bool LoadFormat,
   std::string path = ExpandFileName(FN);
 
   // Everything is read; from here on nothing fails.
-  if (content.HasParameters) content.Parameters.ApplyTo(*FTreeDrawer, FBackgroundColor);
-  if (content.Root) {
-    // The old tree goes while the classes its nodes use are still there.
-    ReplaceTree(std::move(content.Root));
-  } else if (content.Formats) {
-    RebindTree(VarnRoot(), content.Formats.get());
-  }
-  if (content.Formats) FFormatClasses->SetFormats(std::move(content.Formats));
-
+  ApplyContent(std::move(content), false);
   if (FLoadFileName.empty() || LoadTree) FLoadFileName = path;
   if (LoadFormat && LoadTree)
     FSaveFileName = std::move(path);
   else
     FSaveFileName.clear();
   FFileModified = false;
+}
+
+void TVarnTreeDocument::ApplyContent(TTreeDocumentContent&& AContent, bool DropMissingTree) {
+  if (AContent.HasParameters) AContent.Parameters.ApplyTo(*FTreeDrawer, FBackgroundColor);
+  if (AContent.Root) {
+    // The old tree goes while the classes its nodes use are still there.
+    ReplaceTree(std::move(AContent.Root));
+  } else if (DropMissingTree) {
+    ReplaceTree(nullptr);
+  } else if (AContent.Formats) {
+    RebindTree(VarnRoot(), AContent.Formats.get());
+  }
+  if (AContent.Formats) FFormatClasses->SetFormats(std::move(AContent.Formats));
+}
+
+// ---------------------------------------------------------------------------
+// States
+
+TDocumentState TVarnTreeDocument::CaptureState() const {
+  const std::unique_ptr<TXmlItem> document = BuildTreeDocument(true, true);
+  CheckReadableDepth(*document);
+  TStringList lines;
+  document->SaveToStringList(lines);
+  TDocumentState state;
+  state.TreeDocument.reserve(static_cast<std::size_t>(lines.Count()));
+  for (int i = 0; i < lines.Count(); ++i) state.TreeDocument.push_back(lines.Strings(i));
+  state.AlignTerminals = FTreeDrawer->AlignTerminals();
+  return state;
+}
+
+void TVarnTreeDocument::RestoreState(const TDocumentState& AState) {
+  TTreeDocumentContent content;
+  {
+    TStringList lines;
+    for (const std::string& line : AState.TreeDocument) lines.Add(line);
+    TXmlItem document;
+    document.LoadFromStringList(lines);
+    content = ReadTreeDocument(document, FLoadFileName, true, true, Formats(), DefaultNodeFont());
+  }
+  ApplyContent(std::move(content), true);
+  FTreeDrawer->SetAlignTerminals(AState.AlignTerminals);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/GeneratedTrees.h"
 #include "graphics/Graphics.h"
@@ -25,6 +26,19 @@
 #include "xml/Xml.h"
 
 namespace vt {
+
+struct TTreeDocumentContent;
+
+// What an edit of the document can change, as a value: the lines of its
+// whole tree document (tree, texts, format classes, tree parameters and
+// background colour) and the drawer setting that no tree document holds.
+// Two states are equal when they draw the same picture.
+struct TDocumentState {
+  std::vector<std::string> TreeDocument;
+  bool AlignTerminals = false;
+
+  bool operator==(const TDocumentState&) const = default;
+};
 
 class TVarnTreeDocument {
  public:
@@ -130,6 +144,17 @@ class TVarnTreeDocument {
   void LoadVarnTreeFile(const std::string& FN, bool LoadFormat = true, bool LoadTree = true);
 
   // ---------------------------------------------------------------------
+  // States, for undo and redo.
+
+  // The current state. STreeTooDeep when the tree is nested deeper than a
+  // tree document can be read back.
+  TDocumentState CaptureState() const;
+  // Makes the tree, the formats, the tree parameters and the background
+  // colour those of AState; file names and the modified flag stay. Raises
+  // the reader's errors with the document unchanged.
+  void RestoreState(const TDocumentState& AState);
+
+  // ---------------------------------------------------------------------
   // Generated trees: each replaces the tree and marks the document
   // modified; formats, parameters and file names stay.
 
@@ -142,6 +167,9 @@ class TVarnTreeDocument {
 
  private:
   void ReplaceTree(std::unique_ptr<TVarnNode> ARoot);
+  // Makes what a reading produced the document's, and drops the tree when
+  // DropMissingTree and nothing was read of it. Nothing fails here.
+  void ApplyContent(TTreeDocumentContent&& AContent, bool DropMissingTree);
 
   // Declared so that they are released in the order the formats need: the
   // drawer (with the tree and its individual formats) first, then the
