@@ -847,7 +847,7 @@ void TVarnTreeForm::StepZoom(int Direction) {
 }
 
 bool TVarnTreeForm::eventFilter(QObject* Watched, QEvent* Event) {
-  if (Event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(Watched)) {
+  if (Event->type() == QEvent::ShortcutOverride) {
     // Left to the window's shortcuts: the steps of the whole document.
     auto* key = static_cast<QKeyEvent*>(Event);
     if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||

@@ -115,9 +115,13 @@ void TVarnTreeForm::ConnectUndo() {
     const auto* source = qobject_cast<const QWidget*>(FEditSource.data());
     if (Old && source && (Old == source || source->isAncestorOf(Old))) FEditSource = nullptr;
   });
-  // Undo and redo keys go to the window's steps, not to the line edits'
-  // own undo of their text.
-  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->installEventFilter(this);
+  // Undo and redo keys go to the window's steps, not to the fields'
+  // own undo of their text (spin fields and combo boxes hand the keys to
+  // their line edits directly).
+  for (QWidget* field : findChildren<QWidget*>())
+    if (qobject_cast<QLineEdit*>(field) || qobject_cast<QAbstractSpinBox*>(field) ||
+        qobject_cast<QComboBox*>(field))
+      field->installEventFilter(this);
   ResetUndo();
 }
 

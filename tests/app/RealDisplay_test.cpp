@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -382,6 +383,49 @@ TEST_F(RealDisplayTest, AMessageAtStartUpIsCentredOnTheWindow) {
   EXPECT_LE(offset.manhattanLength(), 40) << "message at " << message.x() << "," << message.y()
                                           << ", window at " << window.x() << "," << window.y();
   EXPECT_TRUE(window.contains(message));
+}
+
+// Undo and redo keys typed in a field reach the window's steps, not the
+// field's own undo of its text; typing there is one step.
+TEST_F(RealDisplayTest, UndoKeysInAFieldTakeTheWindowsSteps) {
+  Open(Holiday);
+  auto* pages = Find<QTabWidget>("MainPageControl");
+  auto* sep = Find<QSpinBox>("NodeSep");
+  Click(sep);
+  ASSERT_TRUE(sep->hasFocus());
+  Keys({"ctrl+a"});
+  Type("45");
+  Keys({"Return"});
+  EXPECT_EQ(Form->TreeDrawer().NodeSeparation(), 45);
+
+  pages->setCurrentWidget(Find<QWidget>("NodePage"));
+  Find<QTabWidget>("NodePageControl")->setCurrentIndex(1);
+  auto* nodes = Find<QComboBox>("NodesBox");
+  nodes->setCurrentIndex(Form->ClassesCount() + 1);
+  QTest::qWait(100);
+  auto* text = Find<QLineEdit>("TextEdit");
+  const QString original = text->text();
+  Click(text);
+  ASSERT_TRUE(text->hasFocus());
+  Keys({"End"});
+  Type(" xyz");
+  EXPECT_EQ(text->text(), original + " xyz");
+  ASSERT_EQ(Form->UndoStack()->count(), 2);
+  EXPECT_EQ(Find<QAction>("UndoItem")->text().toStdString(), "&Undo Node text");
+
+  Keys({"ctrl+z"});
+  EXPECT_EQ(Form->UndoStack()->index(), 1);
+  EXPECT_EQ(text->text(), original);
+  Keys({"ctrl+z"});
+  EXPECT_EQ(Form->UndoStack()->index(), 0);
+  EXPECT_EQ(sep->value(), 20);
+  EXPECT_FALSE(Form->Document().FileModified());
+  Keys({"ctrl+shift+z"});
+  EXPECT_EQ(sep->value(), 45);
+  Keys({"ctrl+y"});
+  EXPECT_EQ(text->text(), original + " xyz");
+  EXPECT_TRUE(Form->Document().FileModified());
+  EXPECT_TRUE(Dialogs->Errors.empty());
 }
 
 }  // namespace
