@@ -103,5 +103,55 @@ TEST(DocumentTest, TreesAndFormatsAreReleasedInEveryOrder) {
   document.reset();
 }
 
+// A captured state brings back exactly what was there: tree, texts,
+// classes, individual formats, parameters, the background colour and the
+// terminal alignment that no tree document holds; names and flag stay.
+TEST(DocumentTest, ARestoredStateIsExactlyTheCapturedOne) {
+  TVarnTreeDocument document;
+  document.LoadVarnFile(DataFile("car.vrn"));
+  auto* first = static_cast<TVarnNode*>(document.VarnRoot()->Item(0));
+  first->SetNodeClass("");
+  first->NodeFormat()->SetLineSpacing(1.37);
+  document.FindFormat("basic")->SetMaxWidth(77);
+  document.TreeDrawer().SetDrawMethod(dmBottomUp);
+  document.TreeDrawer().SetAlignTerminals(true);
+  document.TreeDrawer().SetXStretch(1.23);
+  document.SetBackgroundColor(0x123456);
+  const std::string before = Describe(document);
+  const TDocumentState state = document.CaptureState();
+
+  document.CreateSampleTree();
+  document.SetDefaultFormats();
+  document.TreeDrawer().SetAlignTerminals(false);
+  document.TreeDrawer().SetXStretch(2);
+  document.SetBackgroundColor(clWhite);
+  document.SetFileModified(true);
+  ASSERT_NE(Describe(document), before);
+
+  document.RestoreState(state);
+  EXPECT_EQ(Describe(document), before);
+  EXPECT_TRUE(document.CaptureState() == state);
+  EXPECT_TRUE(document.FileModified());
+  EXPECT_EQ(document.LoadFileName(), ExpandFileName(DataFile("car.vrn")));
+}
+
+// Without a tree the state has none, and restoring it drops the tree.
+TEST(DocumentTest, AStateWithoutATreeDropsTheTree) {
+  TVarnTreeDocument document;
+  const TDocumentState empty = document.CaptureState();
+  document.CreateSampleTree();
+  document.RestoreState(empty);
+  EXPECT_EQ(document.VarnRoot(), nullptr);
+}
+
+// A tree nested deeper than a tree document can be read back has no state.
+TEST(DocumentTest, ATreeTooDeepForATreeDocumentHasNoState) {
+  TVarnTreeDocument document;
+  document.CreateSampleTree();
+  TTreeDrawNode* node = document.VarnRoot();
+  for (int i = 0; i < XmlMaxDepth; ++i) node = node->AddChild(new TVarnNode("deep"));
+  EXPECT_THROW_MSG(document.CaptureState(), EDocumentError, Fmt(STreeTooDeep, XmlMaxDepth));
+}
+
 }  // namespace
 }  // namespace vt::test
