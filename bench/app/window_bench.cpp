@@ -97,6 +97,33 @@ void BM_FillNodeBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_FillNodeBoxes)->Unit(benchmark::kMillisecond);
 
+// Undo and redo of a format change: the whole document state put back,
+// the lists refilled, the redraw and the paint.
+void BM_UndoRedoToPaintedPicture(benchmark::State& state) {
+  TWindow& w = Window();
+  auto* maxWidth = w.Form->findChild<QSpinBox*>(QStringLiteral("NodeMaxWidth"));
+  w.Form->findChild<QComboBox*>(QStringLiteral("NodesBox"))->setCurrentIndex(0);
+  w.Form->NodeDimEnter(maxWidth);
+  maxWidth->setValue(maxWidth->value() + 7);
+  w.Form->NodeDimExit(maxWidth);
+  int step = 0;
+  for (auto _ : state) {
+    if (++step % 2)
+      w.Form->UndoClick();
+    else
+      w.Form->RedoClick();
+    Paint(w, state);
+  }
+}
+BENCHMARK(BM_UndoRedoToPaintedPicture)->Unit(benchmark::kMillisecond);
+
+// Taking the document's state, as after every change.
+void BM_CaptureState(benchmark::State& state) {
+  TWindow& w = Window();
+  for (auto _ : state) benchmark::DoNotOptimize(w.Form->Document().CaptureState().TreeDocument.size());
+}
+BENCHMARK(BM_CaptureState)->Unit(benchmark::kMillisecond);
+
 // Painting alone, as when scrolling or uncovering the window.
 void BM_PaintInView(benchmark::State& state) {
   TWindow& w = Window();
