@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -382,6 +383,65 @@ TEST_F(RealDisplayTest, AMessageAtStartUpIsCentredOnTheWindow) {
   EXPECT_LE(offset.manhattanLength(), 40) << "message at " << message.x() << "," << message.y()
                                           << ", window at " << window.x() << "," << window.y();
   EXPECT_TRUE(window.contains(message));
+}
+
+// A recent file picked from the File menu with the keyboard opens; the side
+// panel widened with the pointer and the window's place come back in the
+// next run.
+TEST_F(RealDisplayTest, RecentFilesAndTheWindowsStateThroughTheWindowSystem) {
+  Open(Holiday);
+  Open(Bicycle);
+  ClickPictureArea();
+  Keys({"alt+f"});
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->objectName(), "FileMenu");
+  Keys({"2"});
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(Form->Document().LoadFileName(), ExpandFileName(Holiday));
+  EXPECT_EQ(Form->RecentFiles().value(0).toStdString(), ExpandFileName(Holiday));
+
+  auto* splitter = Find<QSplitter>("SideSplitter");
+  QWidget* handle = splitter->handle(1);
+  const QPoint from = handle->mapToGlobal(handle->rect().center());
+  Xdo({"mousemove",
+       QString::number(from.x()),
+       QString::number(from.y()),
+       "sleep",
+       "0.1",
+       "mousedown",
+       "1",
+       "sleep",
+       "0.1",
+       "mousemove",
+       QString::number(from.x() - 60),
+       QString::number(from.y()),
+       "sleep",
+       "0.1",
+       "mousemove",
+       QString::number(from.x() - 120),
+       QString::number(from.y()),
+       "sleep",
+       "0.1",
+       "mouseup",
+       "1"});
+  const int panel = splitter->sizes().value(1);
+  EXPECT_NEAR(panel, SidePanelWidth + 120, 4);
+  Form->move(Form->pos() + QPoint(-40, 30));
+  QTest::qWait(300);
+  const QRect place = Form->frameGeometry();
+
+  ASSERT_TRUE(Form->close());
+  Form.reset();
+  auto dialogs = std::make_unique<TScriptedDialogs>();
+  Dialogs = dialogs.get();
+  Form = std::make_unique<TVarnTreeForm>(std::move(dialogs));
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  QTest::qWait(300);  // where the window manager puts it
+  EXPECT_EQ(Form->frameGeometry(), place);
+  EXPECT_EQ(Find<QSplitter>("SideSplitter")->sizes().value(1), panel);
+  EXPECT_EQ(Form->RecentFiles().value(0).toStdString(), ExpandFileName(Holiday));
 }
 
 }  // namespace
