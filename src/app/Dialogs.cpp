@@ -41,11 +41,12 @@ bool TQtDialogs::RunFileDialog(TFileDialogRequest& Request, bool Save) {
   dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!Request.DefaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(Request.DefaultExt));
-  if (!Request.FileName.empty()) {
-    const QFileInfo info(QString::fromStdString(Request.FileName));
+  const QFileInfo info(QString::fromStdString(Request.FileName));
+  if (!Request.FileName.empty() && info.path() != QStringLiteral("."))
     dialog.setDirectory(info.absolutePath());
-    dialog.selectFile(info.fileName());
-  }
+  else if (!Request.Directory.empty())
+    dialog.setDirectory(QString::fromStdString(Request.Directory));
+  if (!Request.FileName.empty()) dialog.selectFile(info.fileName());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   Request.FileName = dialog.selectedFiles().first().toStdString();
   const qsizetype index = filters.indexOf(dialog.selectedNameFilter());

@@ -25,6 +25,8 @@ struct TFileDialogRequest {
   std::string FileName;
   // Appended by the dialog to a typed name without one; empty for none.
   std::string DefaultExt;
+  // The folder the dialog starts in when FileName names none.
+  std::string Directory;
 };
 
 enum class TAnswer { Yes, No, Cancel };

@@ -144,6 +144,7 @@ QGridLayout* NewGrid(QGroupBox* Group) {
 QComboBox* NewUnitList(const char* Name, QWidget* Parent) {
   auto* box = new QComboBox(Parent);
   box->setObjectName(QString::fromUtf8(Name));
+  box->setToolTip(QStringLiteral("Pixels or percent of the node"));
   // Positions 0 and 1 are the units pixels and percent.
   box->addItem(QStringLiteral("pix"));
   box->addItem(QStringLiteral("%"));
@@ -151,8 +152,8 @@ QComboBox* NewUnitList(const char* Name, QWidget* Parent) {
   return box;
 }
 
-QSpinBox* NewField(const char* Name, QWidget* Parent) {
-  QSpinBox* field = NewIntegerField(Name, Parent);
+QSpinBox* NewField(const char* Name, QWidget* Parent, const char* Hint) {
+  QSpinBox* field = NewIntegerField(Name, Parent, Hint);
   field->setMinimumWidth(48);
   field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   return field;
@@ -198,10 +199,14 @@ struct TPosButton {
   const char* Name;
   int Row;
   int Column;
+  const char* Hint;
 };
 const TPosButton PosButtonInfo[9] = {
-    {"PosTL", 0, 0}, {"PosTR", 0, 2}, {"PosTC", 0, 1}, {"PosBL", 2, 0}, {"PosBR", 2, 2},
-    {"PosBC", 2, 1}, {"PosML", 1, 0}, {"PosMR", 1, 2}, {"PosMC", 1, 1},
+    {"PosTL", 0, 0, "Text at the top left"},        {"PosTR", 0, 2, "Text at the top right"},
+    {"PosTC", 0, 1, "Text at the top, centred"},    {"PosBL", 2, 0, "Text at the bottom left"},
+    {"PosBR", 2, 2, "Text at the bottom right"},    {"PosBC", 2, 1, "Text at the bottom, centred"},
+    {"PosML", 1, 0, "Text in the middle, left"},    {"PosMR", 1, 2, "Text in the middle, right"},
+    {"PosMC", 1, 1, "Text in the middle, centred"},
 };
 
 }  // namespace
@@ -244,7 +249,7 @@ TNodePanel::TNodePanel(QWidget* AParent) : QWidget(AParent) {
   NodesBox = NewClassList("NodesBox", "Nodes", this);
   layout->addWidget(NodesBox);
   auto* classRow = new QHBoxLayout;
-  ClassesBox = NewClassList("ClassesBox", nullptr, this);
+  ClassesBox = NewClassList("ClassesBox", "Format class of the picked node", this);
   ClassLabel = NewLabel("&Class", this, ClassesBox);
   ClassLabel->setObjectName(QStringLiteral("ClassLabel"));
   classRow->addWidget(ClassLabel);
@@ -280,10 +285,10 @@ QWidget* TNodePanel::CreateGraphicPage() {
   layout->addWidget(CreateShapeRow(content));
   layout->addWidget(CreateAlignGroup(content));
   layout->addWidget(CreateRoundedGroup(content));
-  layout->addWidget(
-      CreateAnchorGroup(content, "Top &anchor", "Top", TopHoriz, TopHorizUnit, TopVert, TopVertUnit));
-  layout->addWidget(
-      CreateAnchorGroup(content, "Bottom anchor", "Bot", BotHoriz, BotHorizUnit, BotVert, BotVertUnit));
+  layout->addWidget(CreateAnchorGroup(content, "Top &anchor", "Top", "End of the parent line", TopHoriz,
+                                      TopHorizUnit, TopVert, TopVertUnit));
+  layout->addWidget(CreateAnchorGroup(content, "Bottom anchor", "Bot", "Start of the child lines", BotHoriz,
+                                      BotHorizUnit, BotVert, BotVertUnit));
   layout->addStretch(1);
   GraphicPage = Scrolled(content, "GraphicPage", this);
   return GraphicPage;
@@ -292,10 +297,10 @@ QWidget* TNodePanel::CreateGraphicPage() {
 QWidget* TNodePanel::CreateDimensionGroup(QWidget* Parent) {
   auto* group = new QGroupBox(QStringLiteral("&Dimensions"), Parent);
   auto* grid = NewGrid(group);
-  NodeMinWidth = NewField("NodeMinWidth", group);
-  NodeMaxWidth = NewField("NodeMaxWidth", group);
-  NodeMinHeight = NewField("NodeMinHeight", group);
-  NodeMaxHeight = NewField("NodeMaxHeight", group);
+  NodeMinWidth = NewField("NodeMinWidth", group, "Smallest node width, in pixels");
+  NodeMaxWidth = NewField("NodeMaxWidth", group, "Largest node width, in pixels");
+  NodeMinHeight = NewField("NodeMinHeight", group, "Smallest node height, in pixels");
+  NodeMaxHeight = NewField("NodeMaxHeight", group, "Largest node height, in pixels");
   grid->addWidget(NewLabel("min", group), 0, 1, Qt::AlignHCenter);
   grid->addWidget(NewLabel("max", group), 0, 2, Qt::AlignHCenter);
   grid->addWidget(NewLabel("&Width", group, NodeMinWidth), 1, 0);
@@ -320,8 +325,10 @@ QWidget* TNodePanel::CreateShapeRow(QWidget* Parent) {
   auto* buttons = new QVBoxLayout;
   ParentLineButton = new QPushButton(QStringLiteral("Parent &line..."), row);
   ParentLineButton->setObjectName(QStringLiteral("ParentLineButton"));
+  ParentLineButton->setToolTip(QStringLiteral("Pen of the line to the parent"));
   ShapeButton = new QPushButton(QStringLiteral("&Shape..."), row);
   ShapeButton->setObjectName(QStringLiteral("ShapeButton"));
+  ShapeButton->setToolTip(QStringLiteral("Outline shape, pen and fill"));
   buttons->addWidget(ParentLineButton);
   buttons->addWidget(ShapeButton);
   layout->addWidget(NodeShape, 0, Qt::AlignVCenter);
@@ -337,8 +344,12 @@ QWidget* TNodePanel::CreateAlignGroup(QWidget* Parent) {
   layout->setContentsMargins(6, 2, 4, 2);
   layout->setSpacing(2);
   const char* const items[] = {"t&op", "&middle", "&bottom"};
+  const char* const hints[] = {"Line up a level's nodes at their tops",
+                               "Line up a level's nodes at their middles",
+                               "Line up a level's nodes at their bottoms"};
   for (int i = 0; i < 3; ++i) {
     auto* radio = new QRadioButton(QString::fromUtf8(items[i]), NodeAlignCheck);
+    radio->setToolTip(QString::fromUtf8(hints[i]));
     radio->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     NodeAlignButtons->addButton(radio, i);
     layout->addWidget(radio);
@@ -349,9 +360,9 @@ QWidget* TNodePanel::CreateAlignGroup(QWidget* Parent) {
 QWidget* TNodePanel::CreateRoundedGroup(QWidget* Parent) {
   auto* group = new QGroupBox(QStringLiteral("Rounded edges"), Parent);
   auto* grid = NewGrid(group);
-  RoundedX = NewField("RoundedX", group);
+  RoundedX = NewField("RoundedX", group, "Width of the rounded corners");
   RoundedUnitX = NewUnitList("RoundedUnitX", group);
-  RoundedY = NewField("RoundedY", group);
+  RoundedY = NewField("RoundedY", group, "Height of the rounded corners");
   RoundedUnitY = NewUnitList("RoundedUnitY", group);
   grid->addWidget(NewLabel("Hori&zontal", group, RoundedX), 0, 0);
   grid->addWidget(RoundedX, 0, 1);
@@ -363,17 +374,15 @@ QWidget* TNodePanel::CreateRoundedGroup(QWidget* Parent) {
 }
 
 QWidget* TNodePanel::CreateAnchorGroup(QWidget* Parent, const char* Caption, const char* Prefix,
-                                       QSpinBox*& Horiz, QComboBox*& HorizUnit, QSpinBox*& Vert,
-                                       QComboBox*& VertUnit) {
+                                       const char* Hint, QSpinBox*& Horiz, QComboBox*& HorizUnit,
+                                       QSpinBox*& Vert, QComboBox*& VertUnit) {
   auto* group = new QGroupBox(QString::fromUtf8(Caption), Parent);
   auto* grid = NewGrid(group);
   const std::string prefix(Prefix);
-  Horiz = NewField((prefix + "Horiz").c_str(), group);
+  Horiz = NewField((prefix + "Horiz").c_str(), group, (std::string(Hint) + ", along the level").c_str());
   HorizUnit = NewUnitList((prefix + "HorizUnit").c_str(), group);
-  Vert = NewField((prefix + "Vert").c_str(), group);
+  Vert = NewField((prefix + "Vert").c_str(), group, (std::string(Hint) + ", across the level").c_str());
   VertUnit = NewUnitList((prefix + "VertUnit").c_str(), group);
-  Horiz->setToolTip(QStringLiteral("Along the level"));
-  Vert->setToolTip(QStringLiteral("Across the level"));
   grid->addWidget(NewLabel("X", group), 0, 0);
   grid->addWidget(Horiz, 0, 1);
   grid->addWidget(HorizUnit, 0, 2);
@@ -393,9 +402,11 @@ QWidget* TNodePanel::CreateTextPage() {
   layout->addWidget(CreatePositionGroup(content));
   FontButton = new QPushButton(QStringLiteral("F&ont..."), content);
   FontButton->setObjectName(QStringLiteral("FontButton"));
+  FontButton->setToolTip(QStringLiteral("Font of the text"));
   layout->addWidget(FontButton);
   TextEdit = new QLineEdit(content);
   TextEdit->setObjectName(QStringLiteral("TextEdit"));
+  TextEdit->setToolTip(QStringLiteral("Text of the picked node"));
   TextEdit->setFont(ToQFont(TNodeFormat::StartupFont()));
   layout->addWidget(TextEdit);
   layout->addStretch(1);
@@ -406,10 +417,10 @@ QWidget* TNodePanel::CreateTextPage() {
 QWidget* TNodePanel::CreateBorderGroup(QWidget* Parent) {
   auto* group = new QGroupBox(QStringLiteral("Text &borders"), Parent);
   auto* grid = NewGrid(group);
-  TextTopBorder = NewField("TextTopBorder", group);
-  TextLeftBorder = NewField("TextLeftBorder", group);
-  TextRightBorder = NewField("TextRightBorder", group);
-  TextBottomBorder = NewField("TextBottomBorder", group);
+  TextTopBorder = NewField("TextTopBorder", group, "Space above the text, in pixels");
+  TextLeftBorder = NewField("TextLeftBorder", group, "Space left of the text, in pixels");
+  TextRightBorder = NewField("TextRightBorder", group, "Space right of the text, in pixels");
+  TextBottomBorder = NewField("TextBottomBorder", group, "Space below the text, in pixels");
   PlaceAround(grid, TextTopBorder, TextLeftBorder, NewTextGlyph(group), TextRightBorder, TextBottomBorder);
   return group;
 }
@@ -417,11 +428,11 @@ QWidget* TNodePanel::CreateBorderGroup(QWidget* Parent) {
 QWidget* TNodePanel::CreateFormatGroup(QWidget* Parent) {
   auto* group = new QGroupBox(QStringLiteral("Fo&rmat"), Parent);
   auto* grid = NewGrid(group);
-  WrapCheck = NewCheck("WrapCheck", "&Wrap", group);
-  ClipCheck = NewCheck("ClipCheck", "&Clip", group);
-  TrimCheck = NewCheck("TrimCheck", "Tri&m to", group);
-  TrimChar = NewField("TrimChar", group);
-  LineSpace = NewField("LineSpace", group);
+  WrapCheck = NewCheck("WrapCheck", "&Wrap", group, "Wrap the text at the largest width");
+  ClipCheck = NewCheck("ClipCheck", "&Clip", group, "Cut the text off at its borders");
+  TrimCheck = NewCheck("TrimCheck", "Tri&m to", group, "Show only the text's first characters");
+  TrimChar = NewField("TrimChar", group, "How many characters to show");
+  LineSpace = NewField("LineSpace", group, "Line pitch, in percent of a line");
   LineSpaceLabel = NewLabel("&Line space", group, LineSpace);
   LineSpaceLabel->setObjectName(QStringLiteral("LineSpaceLabel"));
   grid->addWidget(WrapCheck, 0, 0);
@@ -442,6 +453,7 @@ QWidget* TNodePanel::CreatePositionGroup(QWidget* Parent) {
   for (int tag = 0; tag < 9; ++tag) {
     auto* button = new QPushButton(QStringLiteral("-"), group);
     button->setObjectName(QString::fromUtf8(PosButtonInfo[tag].Name));
+    button->setToolTip(QString::fromUtf8(PosButtonInfo[tag].Hint));
     button->setFlat(true);
     button->setProperty("tag", tag);
     button->setMinimumWidth(48);

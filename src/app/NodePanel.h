@@ -111,8 +111,9 @@ class TNodePanel : public QWidget {
   QWidget* CreateShapeRow(QWidget* Parent);
   QWidget* CreateAlignGroup(QWidget* Parent);
   QWidget* CreateRoundedGroup(QWidget* Parent);
-  QWidget* CreateAnchorGroup(QWidget* Parent, const char* Caption, const char* Prefix, QSpinBox*& Horiz,
-                             QComboBox*& HorizUnit, QSpinBox*& Vert, QComboBox*& VertUnit);
+  // Hint: what the anchor is, for the fields' tooltips.
+  QWidget* CreateAnchorGroup(QWidget* Parent, const char* Caption, const char* Prefix, const char* Hint,
+                             QSpinBox*& Horiz, QComboBox*& HorizUnit, QSpinBox*& Vert, QComboBox*& VertUnit);
   QWidget* CreateBorderGroup(QWidget* Parent);
   QWidget* CreateFormatGroup(QWidget* Parent);
   QWidget* CreatePositionGroup(QWidget* Parent);

@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -208,6 +209,7 @@ TVarnTreeForm::TVarnTreeForm(std::unique_ptr<TDialogs> ADialogs, QWidget* AParen
   UpdateForm(false, false);
   MainPageControl->setTabVisible(MainPageControl->indexOf(DebugPage), false);
   resize(792, 613 + menuBar()->sizeHint().height());
+  SetUpFiles();
 }
 
 TVarnTreeForm::~TVarnTreeForm() {
@@ -312,9 +314,6 @@ void TVarnTreeForm::CreateToolBar() {
   MethodBox = NewListBox("MethodBox", "Placement", bar);
   for (int i = 0; i < 4; ++i)
     MethodBox->addItem(GlyphIcon(MethodGlyphs[i], 0), QString::fromUtf8(MethodItems[i]));
-  // Only the zoom box shows its hint.
-  OrientationBox->setToolTip({});
-  MethodBox->setToolTip({});
   OrientationBox->setAccessibleName(QStringLiteral("Orientation"));
   MethodBox->setAccessibleName(QStringLiteral("Placement"));
 
@@ -346,22 +345,27 @@ void TVarnTreeForm::CreatePictureArea() {
 }
 
 void TVarnTreeForm::CreatePages() {
-  auto* central = new QWidget(this);
-  auto* layout = new QHBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(2);
-  MainPageControl = new QTabWidget(central);
+  // The picture area takes what the side panel leaves; the user can widen
+  // the panel.
+  SideSplitter = new QSplitter(Qt::Horizontal, this);
+  SideSplitter->setObjectName(QStringLiteral("SideSplitter"));
+  SideSplitter->setChildrenCollapsible(false);
+  SideSplitter->setHandleWidth(4);
+  MainPageControl = new QTabWidget(SideSplitter);
   MainPageControl->setObjectName(QStringLiteral("MainPageControl"));
-  MainPageControl->setFixedWidth(194 + 30);
+  MainPageControl->setMinimumWidth(SidePanelWidth);
   TreePage = new TTreePanel(MainPageControl);
   NodePage = new TNodePanel(MainPageControl);
   DebugPage = CreateDebugPage();
   MainPageControl->addTab(TreePage, QStringLiteral("&Tree"));
   MainPageControl->addTab(NodePage, QStringLiteral("&Node"));
   MainPageControl->addTab(DebugPage, QStringLiteral("Debug"));
-  layout->addWidget(ScrollBox, 1);
-  layout->addWidget(MainPageControl);
-  setCentralWidget(central);
+  SideSplitter->addWidget(ScrollBox);
+  SideSplitter->addWidget(MainPageControl);
+  SideSplitter->setStretchFactor(0, 1);
+  SideSplitter->setStretchFactor(1, 0);
+  SideSplitter->setSizes({width() - SidePanelWidth, SidePanelWidth});
+  setCentralWidget(SideSplitter);
 }
 
 QWidget* TVarnTreeForm::CreateDebugPage() {
@@ -486,15 +490,7 @@ void TVarnTreeForm::WithoutUpdate(const std::function<void()>& Fill) {
 }
 
 void TVarnTreeForm::OpenCommandLineFile(const std::string& FileName) {
-  RunCommand([&] {
-    const std::string path = ExpandFileName(FileName);
-    if (AnsiSameText(std::filesystem::path(path).extension().string(), ".vrn"))
-      FDocument->LoadVarnFile(path);
-    else
-      FDocument->LoadVarnTreeFile(path, true, true);
-    TreeLoaded();
-    ResetUndo();
-  });
+  RunCommand([&] { OpenFileOfKind(FileName); });
 }
 
 void TVarnTreeForm::TreeLoaded(bool NewTree) {
@@ -519,17 +515,19 @@ void TVarnTreeForm::ScrollToRoot() {
 void TVarnTreeForm::OpenClick() {
   CheckFileSave();
   // The dialog starts where the current tree came from.
-  TFileDialogRequest request{SOpenTitle, SOpenFilter, FOpenFilterIndex, FDocument->LoadFileName(),
-                             SOpenDefaultExt};
+  TFileDialogRequest request{SOpenTitle,      SOpenFilter, FOpenFilterIndex, FDocument->LoadFileName(),
+                             SOpenDefaultExt, FOpenFolder};
   if (!FDialogs->OpenFile(request)) return;
   FOpenFilterIndex = request.FilterIndex;
   const std::string path = ExpandFileName(request.FileName);
+  RememberOpenChoice(path);
   if (FOpenFilterIndex == ofModel)
     FDocument->LoadVarnFile(path);
   else
     FDocument->LoadVarnTreeFile(path, FOpenFilterIndex == ofTreeDocument || FOpenFilterIndex == ofFormatsOnly,
                                 FOpenFilterIndex == ofTreeDocument || FOpenFilterIndex == ofTreeOnly);
   TreeLoaded(FOpenFilterIndex != ofFormatsOnly);
+  AddRecentFile(path);
   if (FOpenFilterIndex == ofFormatsOnly) {
     // Formats opened over the tree are a step, and the state the file
     // gave counts as saved.
@@ -570,11 +568,12 @@ bool TVarnTreeForm::SaveToFile(std::string FN, bool Ask) {
   if (!HasPicture()) return false;
   const bool ChoseInDialog = Ask || Trim(FN).empty();
   if (ChoseInDialog) {
-    TFileDialogRequest request{SSaveTitle, SSaveFilter, FSaveFilterIndex, FN, {}};
+    TFileDialogRequest request{SSaveTitle, SSaveFilter, FSaveFilterIndex, FN, {}, FSaveFolder};
     if (!FDialogs->SaveFile(request)) return false;
     FSaveFilterIndex = request.FilterIndex;
     FN = ExpandFileName(request.FileName);
     if (!HasExtension(FN)) FN += ExtensionOf(FSaveFilterIndex);
+    RememberSaveChoice(FN);
     // Asked about the file that will really be written.
     if (std::filesystem::exists(FN) && FDialogs->Ask(Fmt(SOverwriteQuestion, FN)) != TAnswer::Yes)
       return false;
@@ -598,6 +597,7 @@ bool TVarnTreeForm::SaveToFile(std::string FN, bool Ask) {
     FPictureSaveFormat = *format;
   } else {
     FDocument->SaveTreeDocument(FN);
+    AddRecentFile(FN);
   }
   FEditSource = nullptr;
   FUndoStack->setClean();
@@ -625,6 +625,7 @@ void TVarnTreeForm::closeEvent(QCloseEvent* Event) {
   try {
     CheckFileSave();
     Event->accept();
+    SaveWindowState();
   } catch (const EAbort&) {
     Event->ignore();
   } catch (const std::exception& e) {

@@ -11,8 +11,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Dialogs.h"
+#include "app/RecentFiles.h"
 #include "document/Document.h"
 #include "foundation/Base.h"
 #include "graphics/PictureWriter.h"
@@ -24,8 +26,10 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
+class QSplitter;
 class QTabWidget;
 class QUndoStack;
+class QUrl;
 
 namespace vt {
 
@@ -67,6 +71,12 @@ inline constexpr const char* SStatusLoaded = "Loaded: %s";
 inline constexpr const char* SStatusSavedLoaded = "%s (Loaded from: %s)";
 inline constexpr const char* SZoomText = "%d%%";
 inline constexpr const char* SFitTag = "Fit";
+// After a drop of several files, of which the first model or tree document
+// was opened.
+inline constexpr const char* SDropOneIgnored = "Opened %s; the other file was ignored.";
+inline constexpr const char* SDropIgnored = "Opened %s; the other %d files were ignored.";
+// The width of the side panel at the first start; the user can widen it.
+inline constexpr int SidePanelWidth = 194 + 30;
 inline constexpr const char* SClassCaption = "Class: ";
 inline constexpr const char* SIndividualClass = "individual";
 // Undo and redo: the menu items show the step they take ("&Undo Node
@@ -80,8 +90,8 @@ inline constexpr int UndoLimit = 200;
 inline constexpr const char* SScopeClass = "Changes apply to the class \"%s\": %d nodes";
 inline constexpr const char* SScopeClassOne = "Changes apply to the class \"%s\": 1 node";
 inline constexpr const char* SStatusSaved = "Saved %s";
-// How long a confirmation stays in the status bar.
-inline constexpr int StatusMessageMilliseconds = 5000;
+// How long a message of the status bar stays.
+inline constexpr int StatusMessageMilliseconds = 8000;
 
 // Ends a command without a message (the user's Cancel).
 class EAbort : public Exception {
@@ -215,6 +225,20 @@ class TVarnTreeForm : public QMainWindow {
   // A step's edit may take in the next one of the same control: the control
   // kept the focus in between and nothing was saved.
   bool EditGoesOn(const QObject* Source) const;
+  // Recent files, dropped files and the state kept between runs
+  // (TreeMainFiles.cpp).
+  // The models and tree documents opened or saved last, newest first.
+  const QStringList& RecentFiles() const { return FRecentFiles.Files(); }
+  // Opens FileName as its kind demands: ".vrn" in any letter case as a
+  // model, anything else as a whole tree document; it becomes the newest
+  // recent file.
+  void OpenFileOfKind(const std::string& FileName);
+  // Opens the recent file at Index (from 0) after asking about unsaved
+  // changes; a file that no longer exists leaves the list with a message.
+  void OpenRecentFile(int Index);
+  // Opens the first model or tree document of Urls after asking about
+  // unsaved changes; the status bar says when other files were ignored.
+  void OpenDroppedFiles(const QList<QUrl>& Urls);
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
@@ -270,6 +294,17 @@ class TVarnTreeForm : public QMainWindow {
   QString ChangeName(const QObject* Source) const;
   // The line above the node page's tabs: the class an edit reaches.
   void UpdateScopeLabel();
+  // The recent files' menu items, the file drops and the state of the last
+  // run; run once the window is built.
+  void SetUpFiles();
+  void UpdateRecentFilesMenu();
+  void AddRecentFile(const std::string& FileName);
+  // Keeps the window's size, place and side panel width for the next run.
+  void SaveWindowState();
+  // The folder of a file chosen in the open or save dialog, and the save
+  // format, for the dialogs of this and later runs.
+  void RememberOpenChoice(const std::string& FileName);
+  void RememberSaveChoice(const std::string& FileName);
 
   // Declared first, released last: the document's drawing borrows it.
   TQtMeasurer FMeasurer;
@@ -305,6 +340,11 @@ class TVarnTreeForm : public QMainWindow {
   std::array<int, 4> FDimTags{0, 99, 0, 99};
   // The node text box's font as a font value (the box shows it).
   TFont FTextEditFont = TNodeFormat::StartupFont();
+  TRecentFiles FRecentFiles;
+  // Where the open and save dialogs start when there is no file to start
+  // from.
+  std::string FOpenFolder;
+  std::string FSaveFolder;
 
   QAction* OpenItem = nullptr;
   QAction* SaveItem = nullptr;
@@ -312,6 +352,9 @@ class TVarnTreeForm : public QMainWindow {
   QAction* ExitItem = nullptr;
   QAction* CopyItem = nullptr;
   QAction* AboutItem = nullptr;
+  // The recent files under File, and the separator before Exit.
+  std::vector<QAction*> RecentFileItems;
+  QAction* RecentFilesSeparator = nullptr;
   // Shortcuts of the window without menu items: zoom in, out and to 100 %.
   QAction* ZoomInAction = nullptr;
   QAction* ZoomOutAction = nullptr;
@@ -325,6 +368,8 @@ class TVarnTreeForm : public QMainWindow {
   QComboBox* ZoomBox = nullptr;
   QComboBox* OrientationBox = nullptr;
   QComboBox* MethodBox = nullptr;
+  // Holds the picture area and the side panel.
+  QSplitter* SideSplitter = nullptr;
   QTabWidget* MainPageControl = nullptr;
   TTreePanel* TreePage = nullptr;
   TNodePanel* NodePage = nullptr;

@@ -34,18 +34,20 @@ QLabel* NewTreeGlyph(QWidget* Parent) {
 
 }  // namespace
 
-QSpinBox* NewIntegerField(const char* Name, QWidget* Parent) {
+QSpinBox* NewIntegerField(const char* Name, QWidget* Parent, const char* Hint) {
   auto* field = new QSpinBox(Parent);
   field->setObjectName(QString::fromUtf8(Name));
+  if (Hint) field->setToolTip(QString::fromUtf8(Hint));
   field->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   field->setAlignment(Qt::AlignRight);
   field->setMinimumWidth(60);
   return field;
 }
 
-QCheckBox* NewCheck(const char* Name, const char* Caption, QWidget* Parent) {
+QCheckBox* NewCheck(const char* Name, const char* Caption, QWidget* Parent, const char* Hint) {
   auto* check = new QCheckBox(QString::fromUtf8(Caption), Parent);
   check->setObjectName(QString::fromUtf8(Name));
+  if (Hint) check->setToolTip(QString::fromUtf8(Hint));
   return check;
 }
 
@@ -74,6 +76,7 @@ TTreePanel::TTreePanel(QWidget* AParent) : QWidget(AParent) {
   layout->addWidget(CreatePlacementGroup());
   ColorButton = new QPushButton(QStringLiteral("Background &color..."), this);
   ColorButton->setObjectName(QStringLiteral("ColorButton"));
+  ColorButton->setToolTip(QStringLiteral("Colour of the picture's background"));
   layout->addWidget(ColorButton);
   layout->addStretch(1);
 }
@@ -81,12 +84,10 @@ TTreePanel::TTreePanel(QWidget* AParent) : QWidget(AParent) {
 QWidget* TTreePanel::CreateStretchGroup() {
   auto* group = new QGroupBox(QStringLiteral("Stretch"), this);
   auto* grid = new QGridLayout(group);
-  StretchX = NewIntegerField("StretchX", group);
-  StretchY = NewIntegerField("StretchY", group);
+  StretchX = NewIntegerField("StretchX", group, "Stretch along the levels, in percent");
+  StretchY = NewIntegerField("StretchY", group, "Stretch between the levels, in percent");
   StretchX->setSuffix(QStringLiteral(" %"));
   StretchY->setSuffix(QStringLiteral(" %"));
-  StretchX->setToolTip(QStringLiteral("Stretch along the levels, in percent"));
-  StretchY->setToolTip(QStringLiteral("Stretch between the levels, in percent"));
   grid->addWidget(StretchX, 0, 1);
   grid->addWidget(StretchY, 1, 0);
   grid->addWidget(NewTreeGlyph(group), 1, 1);
@@ -96,10 +97,10 @@ QWidget* TTreePanel::CreateStretchGroup() {
 QWidget* TTreePanel::CreateBorderGroup() {
   auto* group = new QGroupBox(QStringLiteral("Picture borders"), this);
   auto* grid = new QGridLayout(group);
-  LeftBorder = NewIntegerField("LeftBorder", group);
-  TopBorder = NewIntegerField("TopBorder", group);
-  RightBorder = NewIntegerField("RightBorder", group);
-  BottomBorder = NewIntegerField("BottomBorder", group);
+  LeftBorder = NewIntegerField("LeftBorder", group, "Space left of the tree, in pixels");
+  TopBorder = NewIntegerField("TopBorder", group, "Space above the tree, in pixels");
+  RightBorder = NewIntegerField("RightBorder", group, "Space right of the tree, in pixels");
+  BottomBorder = NewIntegerField("BottomBorder", group, "Space below the tree, in pixels");
   PlaceAround(grid, TopBorder, LeftBorder, NewTreeGlyph(group), RightBorder, BottomBorder);
   return group;
 }
@@ -107,13 +108,14 @@ QWidget* TTreePanel::CreateBorderGroup() {
 QWidget* TTreePanel::CreateSeparationGroup() {
   auto* group = new QGroupBox(QStringLiteral("Separation"), this);
   auto* form = new QFormLayout(group);
-  NodeSep = NewIntegerField("NodeSep", group);
-  LevelSep = NewIntegerField("LevelSep", group);
-  MinLevelSep = NewIntegerField("MinLevelSep", group);
+  NodeSep = NewIntegerField("NodeSep", group, "Space between neighbouring nodes of a level");
+  LevelSep = NewIntegerField("LevelSep", group, "Distance from one level to the next");
+  MinLevelSep = NewIntegerField("MinLevelSep", group, "Smallest gap between the nodes of two levels");
   form->addRow(QStringLiteral("N&ode"), NodeSep);
   form->addRow(QStringLiteral("&Level"), LevelSep);
   form->addRow(QStringLiteral("&Min. level"), MinLevelSep);
-  AlignLevelsCheck = NewCheck("AlignLevelsCheck", "Appl&y Min.level", group);
+  AlignLevelsCheck =
+      NewCheck("AlignLevelsCheck", "Appl&y Min.level", group, "Keep levels at least min. level apart");
   form->addRow(AlignLevelsCheck);
   return group;
 }
@@ -121,8 +123,9 @@ QWidget* TTreePanel::CreateSeparationGroup() {
 QWidget* TTreePanel::CreatePlacementGroup() {
   auto* group = new QGroupBox(QStringLiteral("Placement"), this);
   auto* box = new QVBoxLayout(group);
-  AlignParentsCheck = NewCheck("AlignParentsCheck", "Align &parents", group);
-  MirrorCheck = NewCheck("MirrorCheck", "Mir&ror", group);
+  AlignParentsCheck =
+      NewCheck("AlignParentsCheck", "Align &parents", group, "Centre parents over their whole subtree");
+  MirrorCheck = NewCheck("MirrorCheck", "Mir&ror", group, "Mirror the tree along the levels");
   box->addWidget(AlignParentsCheck);
   box->addWidget(MirrorCheck);
   return group;

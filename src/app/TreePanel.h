@@ -39,10 +39,10 @@ class TTreePanel : public QWidget {
   QWidget* CreatePlacementGroup();
 };
 
-// An integer field without bounds, named Name.
-QSpinBox* NewIntegerField(const char* Name, QWidget* Parent);
-// A check box named Name.
-QCheckBox* NewCheck(const char* Name, const char* Caption, QWidget* Parent);
+// An integer field without bounds, named Name, with the tooltip Hint.
+QSpinBox* NewIntegerField(const char* Name, QWidget* Parent, const char* Hint = nullptr);
+// A check box named Name, with the tooltip Hint.
+QCheckBox* NewCheck(const char* Name, const char* Caption, QWidget* Parent, const char* Hint = nullptr);
 // A label showing Picture centred.
 QLabel* NewPictureLabel(const QPixmap& Picture, QWidget* Parent);
 // Places four fields above, left of, right of and below a picture.

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,9 @@
 // Exports, help, version and bad usage are the command line's; everything
 // else opens the window.
 int main(int argc, char** argv) {
+  // Where the window keeps its state between runs.
+  QCoreApplication::setOrganizationName(QString::fromUtf8(vt::SAppCaption));
+  QCoreApplication::setApplicationName(QString::fromUtf8(vt::SAppCaption));
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     const vt::TCommandLineOptions options = vt::ParseCommandLine(args);

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -16,6 +18,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -425,6 +428,34 @@ TEST(QtDialogsTest, TheFontDialogOpensOnTheFamilyTheFontResolvesTo) {
     EXPECT_EQ(shown, resolved);
     EXPECT_TRUE(bold);
     EXPECT_EQ(font.Name(), c.Name);
+  }
+}
+
+// A file dialog starts in the folder of the file it proposes, and in the
+// folder it was last used in when it proposes none or a bare name.
+TEST(QtDialogsTest, TheFileDialogStartsInTheProposedFilesFolderOrTheLastOne) {
+  TQtDialogs dialogs(nullptr);
+  QTemporaryDir root;
+  const QString models = root.filePath(QStringLiteral("models")),
+                last = root.filePath(QStringLiteral("last"));
+  ASSERT_TRUE(QDir().mkpath(models) && QDir().mkpath(last));
+  struct Case {
+    std::string FileName;
+    QString Folder;  // where the dialog starts
+  };
+  for (const Case& c :
+       {Case{(models + QStringLiteral("/car")).toStdString(), models}, Case{"", last}, Case{"car", last}}) {
+    SCOPED_TRACE(c.FileName);
+    TFileDialogRequest request{"Save", "VarnTree file (*.vrt)|*.vrt", 1, c.FileName, {}, last.toStdString()};
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      shown = dialog->directory().absolutePath();
+      dialog->reject();
+    });
+    EXPECT_FALSE(dialogs.SaveFile(request));
+    EXPECT_EQ(shown, c.Folder);
   }
 }
 

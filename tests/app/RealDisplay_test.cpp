@@ -7,19 +7,24 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDrag>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
+#include <QUrl>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -425,6 +430,131 @@ TEST_F(RealDisplayTest, UndoKeysInAFieldTakeTheWindowsSteps) {
   Keys({"ctrl+y"});
   EXPECT_EQ(text->text(), original + " xyz");
   EXPECT_TRUE(Form->Document().FileModified());
+  EXPECT_TRUE(Dialogs->Errors.empty());
+}
+
+// A recent file picked from the File menu with the keyboard opens; the side
+// panel widened with the pointer and the window's place come back in the
+// next run.
+TEST_F(RealDisplayTest, RecentFilesAndTheWindowsStateThroughTheWindowSystem) {
+  Open(Holiday);
+  Open(Bicycle);
+  ClickPictureArea();
+  Keys({"alt+f"});
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->objectName(), "FileMenu");
+  Keys({"2"});
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(Form->Document().LoadFileName(), ExpandFileName(Holiday));
+  EXPECT_EQ(Form->RecentFiles().value(0).toStdString(), ExpandFileName(Holiday));
+
+  auto* splitter = Find<QSplitter>("SideSplitter");
+  QWidget* handle = splitter->handle(1);
+  const QPoint from = handle->mapToGlobal(handle->rect().center());
+  Xdo({"mousemove",
+       QString::number(from.x()),
+       QString::number(from.y()),
+       "sleep",
+       "0.1",
+       "mousedown",
+       "1",
+       "sleep",
+       "0.1",
+       "mousemove",
+       QString::number(from.x() - 60),
+       QString::number(from.y()),
+       "sleep",
+       "0.1",
+       "mousemove",
+       QString::number(from.x() - 120),
+       QString::number(from.y()),
+       "sleep",
+       "0.1",
+       "mouseup",
+       "1"});
+  const int panel = splitter->sizes().value(1);
+  EXPECT_NEAR(panel, SidePanelWidth + 120, 4);
+  Form->move(Form->pos() + QPoint(-40, 30));
+  QTest::qWait(300);
+  const QRect place = Form->frameGeometry();
+
+  ASSERT_TRUE(Form->close());
+  Form.reset();
+  auto dialogs = std::make_unique<TScriptedDialogs>();
+  Dialogs = dialogs.get();
+  Form = std::make_unique<TVarnTreeForm>(std::move(dialogs));
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  QTest::qWait(300);  // where the window manager puts it
+  EXPECT_EQ(Form->frameGeometry(), place);
+  EXPECT_EQ(Find<QSplitter>("SideSplitter")->sizes().value(1), panel);
+  EXPECT_EQ(Form->RecentFiles().value(0).toStdString(), ExpandFileName(Holiday));
+}
+
+// Drags files from a window of its own with the pointer, as from a file
+// manager: a press starts the drag, with the files as links and as text.
+class TDragSource : public QWidget {
+ public:
+  QStringList Files;
+  Qt::DropAction Result = Qt::IgnoreAction;
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override {
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& f : Files) urls << QUrl::fromLocalFile(f);
+    data->setUrls(urls);
+    data->setText(Files.join(u'\n'));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    Result = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+  }
+};
+
+// Files dragged with the pointer and dropped on the picture or on a text
+// box open, taken as a copy; other files are refused.
+TEST_F(RealDisplayTest, FilesDraggedWithThePointerAndDroppedOnTheWindow) {
+  const auto Q = [](const std::string& S) { return QString::fromStdString(S); };
+  Open(Holiday);
+  fs::copy_file(Bicycle, Path("bike.vrn"));
+  std::ofstream(Path("notes.txt")) << "notes";
+  TDragSource source;
+  source.setWindowTitle("Files");
+  source.resize(120, 80);
+  source.move(Form->frameGeometry().right() + 20, 40);
+  source.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&source));
+  struct Case {
+    QStringList Files;
+    QWidget* Target;
+    std::string Loaded;
+    Qt::DropAction Result;
+  };
+  QWidget* picture = Find<QScrollArea>("ScrollBox")->viewport();
+  QWidget* zoom = ZoomBox()->lineEdit();
+  const Case Cases[] = {
+      {{Q(Path("notes.txt"))}, picture, ExpandFileName(Holiday), Qt::IgnoreAction},
+      {{Q(Path("bike.vrn"))}, picture, Path("bike.vrn"), Qt::CopyAction},
+      {{Q(Path("notes.txt"))}, zoom, Path("bike.vrn"), Qt::IgnoreAction},
+      {{Q(ExpandFileName(Holiday)), Q(Path("notes.txt"))}, zoom, ExpandFileName(Holiday), Qt::CopyAction},
+  };
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.Files.join(' ').toStdString() + " on " + c.Target->objectName().toStdString());
+    source.Files = c.Files;
+    const QPoint from = source.mapToGlobal(source.rect().center());
+    const QPoint to = c.Target->mapToGlobal(c.Target->rect().center());
+    const auto at = [](QPoint P) {
+      return QStringList{"mousemove", QString::number(P.x()), QString::number(P.y())};
+    };
+    Xdo(at(from) + QStringList{"sleep", "0.1", "mousedown", "1", "sleep", "0.2"} + at((from + to) / 2) +
+        QStringList{"sleep", "0.2"} + at(to) + QStringList{"sleep", "0.2"} + at(to + QPoint(4, 2)) +
+        QStringList{"sleep", "0.3", "mouseup", "1"});
+    QTest::qWait(300);
+    EXPECT_EQ(source.Result, c.Result);
+    EXPECT_EQ(Form->Document().LoadFileName(), c.Loaded);
+    EXPECT_EQ(ZoomBox()->currentText().toStdString(), std::to_string(Form->ZoomPercent()) + "%");
+  }
   EXPECT_TRUE(Dialogs->Errors.empty());
 }
 
