@@ -1,7 +1,11 @@
 #include "app/PictureView.h"
 
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -126,8 +130,106 @@ void TPictureView::paintEvent(QPaintEvent* Event) {
                       static_cast<int>(std::floor(r.top() / scaleY)) - 1,
                       static_cast<int>(std::ceil((r.right() + 1) / scaleX)) + 1,
                       static_cast<int>(std::ceil((r.bottom() + 1) / scaleY)) + 1);
-  TQPainterCanvas canvas(painter, FMeasurer, scaleX, scaleY);
-  PlayVisible(*FPicture, canvas, visible);
+  {
+    TQPainterCanvas canvas(painter, FMeasurer, scaleX, scaleY);
+    PlayVisible(*FPicture, canvas, visible);
+  }
+  PaintPickOutline(painter);
+}
+
+void TPictureView::SetPickOutline(const std::optional<TRect>& Value) {
+  if (Value == FPickOutline) return;
+  FPickOutline = Value;
+  update();
+}
+
+std::optional<TPoint> TPictureView::PicturePointAt(const QPoint& At) const {
+  if (!FPicture || FPicture->Width() <= 0 || FPicture->Height() <= 0 || width() <= 0 || height() <= 0)
+    return std::nullopt;
+  // The picture pixel under the middle of the widget's pixel, in the scale
+  // the picture is painted at.
+  const double x = (At.x() + 0.5) * FPicture->Width() / width();
+  const double y = (At.y() + 0.5) * FPicture->Height() / height();
+  return TPoint(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+}
+
+QRect TPictureView::WidgetRect(const TRect& R) const {
+  if (!FPicture || FPicture->Width() <= 0 || FPicture->Height() <= 0) return {};
+  const double scaleX = static_cast<double>(width()) / FPicture->Width();
+  const double scaleY = static_cast<double>(height()) / FPicture->Height();
+  const auto at = [](double V) { return static_cast<int>(std::clamp(std::round(V), -1e9, 1e9)); };
+  return QRect(QPoint(at(R.Left * scaleX), at(R.Top * scaleY)),
+               QPoint(at(R.Right * scaleX) - 1, at(R.Bottom * scaleY) - 1));
+}
+
+void TPictureView::PaintPickOutline(QPainter& Painter) const {
+  if (!FPickOutline) return;
+  // Just outside the node's own outline, light under dark, so that it shows
+  // on any fill and any background.
+  const QRectF r = QRectF(WidgetRect(*FPickOutline)).adjusted(-3.5, -3.5, 3.5, 3.5);
+  Painter.save();
+  Painter.setBrush(Qt::NoBrush);
+  Painter.setPen(QPen(QColor(255, 255, 255, 220), 4));
+  Painter.drawRoundedRect(r, 3, 3);
+  Painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+  Painter.drawRoundedRect(r, 3, 3);
+  Painter.restore();
+}
+
+void TPictureView::mousePressEvent(QMouseEvent* Event) {
+  const std::optional<TPoint> at = PicturePointAt(Event->position().toPoint());
+  if (Event->button() == Qt::LeftButton && at && OnClick) {
+    OnClick(*at);
+    Event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(Event);
+}
+
+void TPictureView::mouseDoubleClickEvent(QMouseEvent* Event) {
+  const std::optional<TPoint> at = PicturePointAt(Event->position().toPoint());
+  if (Event->button() == Qt::LeftButton && at && OnDoubleClick) {
+    OnDoubleClick(*at);
+    Event->accept();
+    return;
+  }
+  QWidget::mouseDoubleClickEvent(Event);
+}
+
+void TPictureView::contextMenuEvent(QContextMenuEvent* Event) {
+  // From the keyboard, the menu belongs to the picked node when it is in
+  // view, else to the middle of the widget's visible part.
+  QPoint at = Event->pos();
+  if (Event->reason() == QContextMenuEvent::Keyboard) {
+    const QRect shown = visibleRegion().boundingRect();
+    at = FPickOutline && shown.intersects(WidgetRect(*FPickOutline))
+             ? (WidgetRect(*FPickOutline) & shown).center()
+             : shown.center();
+  }
+  const std::optional<TPoint> point = PicturePointAt(at);
+  if (!point || !OnContextMenu) {
+    QWidget::contextMenuEvent(Event);
+    return;
+  }
+  OnContextMenu(*point, mapToGlobal(at));
+  Event->accept();
+}
+
+bool TPictureView::event(QEvent* Event) {
+  if (Event->type() != QEvent::ToolTip) return QWidget::event(Event);
+  auto* help = static_cast<QHelpEvent*>(Event);
+  const std::optional<TPoint> at = PicturePointAt(help->pos());
+  const TTip tip = at && OnToolTip ? OnToolTip(*at) : TTip{};
+  if (tip.Text.isEmpty()) {
+    QToolTip::hideText();
+    Event->ignore();
+  } else {
+    // As rich text, so that a long text wraps and one that looks like
+    // markup shows as it is.
+    QToolTip::showText(help->globalPos(), QStringLiteral("<p>%1</p>").arg(tip.Text.toHtmlEscaped()), this,
+                       WidgetRect(tip.Area));
+  }
+  return true;
 }
 
 }  // namespace vt

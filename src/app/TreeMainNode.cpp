@@ -436,6 +436,7 @@ void TVarnTreeForm::UpdateNodeControls() {
     p.NodePageControl->setTabVisible(i, picture);
     p.NodePageControl->setTabEnabled(i, picture);
   }
+  UpdatePickOutline();
 }
 
 }  // namespace vt
