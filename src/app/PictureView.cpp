@@ -176,42 +176,41 @@ void TPictureView::PaintPickOutline(QPainter& Painter) const {
   Painter.restore();
 }
 
+namespace {
+
+// Hands a left click on the picture to Handler; false when it is none.
+bool HandLeftClick(const TPictureView& View, const QMouseEvent& Event,
+                   const std::function<void(const TPoint&)>& Handler) {
+  if (Event.button() != Qt::LeftButton || !Handler) return false;
+  const std::optional<TPoint> at = View.PicturePointAt(Event.position().toPoint());
+  if (!at) return false;
+  Handler(*at);
+  return true;
+}
+
+}  // namespace
+
 void TPictureView::mousePressEvent(QMouseEvent* Event) {
-  const std::optional<TPoint> at = PicturePointAt(Event->position().toPoint());
-  if (Event->button() == Qt::LeftButton && at && OnClick) {
-    OnClick(*at);
+  if (HandLeftClick(*this, *Event, OnClick))
     Event->accept();
-    return;
-  }
-  QWidget::mousePressEvent(Event);
+  else
+    QWidget::mousePressEvent(Event);
 }
 
 void TPictureView::mouseDoubleClickEvent(QMouseEvent* Event) {
-  const std::optional<TPoint> at = PicturePointAt(Event->position().toPoint());
-  if (Event->button() == Qt::LeftButton && at && OnDoubleClick) {
-    OnDoubleClick(*at);
+  if (HandLeftClick(*this, *Event, OnDoubleClick))
     Event->accept();
-    return;
-  }
-  QWidget::mouseDoubleClickEvent(Event);
+  else
+    QWidget::mouseDoubleClickEvent(Event);
 }
 
 void TPictureView::contextMenuEvent(QContextMenuEvent* Event) {
-  // From the keyboard, the menu belongs to the picked node when it is in
-  // view, else to the middle of the widget's visible part.
-  QPoint at = Event->pos();
-  if (Event->reason() == QContextMenuEvent::Keyboard) {
-    const QRect shown = visibleRegion().boundingRect();
-    at = FPickOutline && shown.intersects(WidgetRect(*FPickOutline))
-             ? (WidgetRect(*FPickOutline) & shown).center()
-             : shown.center();
-  }
-  const std::optional<TPoint> point = PicturePointAt(at);
-  if (!point || !OnContextMenu) {
+  const std::optional<TPoint> at = PicturePointAt(Event->pos());
+  if (!at || !OnContextMenu) {
     QWidget::contextMenuEvent(Event);
     return;
   }
-  OnContextMenu(*point, mapToGlobal(at));
+  OnContextMenu(*at, Event->globalPos());
   Event->accept();
 }
 
