@@ -232,6 +232,8 @@ class TVarnTreeForm : public QMainWindow {
   void ConnectPickHandlers();
   // The picked node's outline in the picture area follows the node box.
   void UpdatePickOutline();
+  // Scrolls the picked node into view unless it is wholly in view.
+  void ShowPickedNode();
   // The class a picked node belongs to: its class format, or the class its
   // individual format hangs below.
   TNodeFormat* PickedNodeClass() const;

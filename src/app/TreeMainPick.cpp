@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <optional>
 
@@ -43,6 +44,11 @@ void TVarnTreeForm::ConnectPickHandlers() {
   DrawImage->OnContextMenu = [this](const TPoint& P, const QPoint& Global) {
     RunCommand([this, P, Global] { PictureContextMenu(P, Global); });
   };
+  // After the box's own handler: a node picked in the list is brought into
+  // view.
+  connect(NodePage->NodesBox, &QComboBox::currentIndexChanged, this, [this] {
+    if (FUpdate) ShowPickedNode();
+  });
   DrawImage->OnToolTip = [this](const TPoint& P) {
     TPictureView::TTip tip;
     tip.Text = PictureToolTip(P, &tip.Area);
@@ -140,6 +146,20 @@ TNodeFormat* TVarnTreeForm::PickedNodeClass() const {
 void TVarnTreeForm::UpdatePickOutline() {
   const TVarnNode* node = PictureIsCurrent(*FDocument) ? EditedNode() : nullptr;
   DrawImage->SetPickOutline(node ? std::optional<TRect>(node->NodeRect()) : std::nullopt);
+}
+
+void TVarnTreeForm::ShowPickedNode() {
+  if (!DrawImage->PickOutline()) return;
+  const QRect shown = DrawImage->WidgetRect(*DrawImage->PickOutline());
+  QWidget* viewport = ScrollBox->viewport();
+  const QRect inViewport(DrawImage->mapTo(viewport, shown.topLeft()), shown.size());
+  if (viewport->rect().contains(inViewport)) return;
+  // Its middle in view, and as much of it as the area holds.
+  const QPoint centre = DrawImage->mapTo(ScrollBox->widget(), shown.center());
+  const int margin = 12;
+  ScrollBox->ensureVisible(centre.x(), centre.y(),
+                           std::min(shown.width() / 2 + margin, viewport->width() / 2),
+                           std::min(shown.height() / 2 + margin, viewport->height() / 2));
 }
 
 // ---------------------------------------------------------------------------

@@ -12,10 +12,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -184,6 +187,31 @@ TEST_F(PickTest, TheOutlineFollowsThePickAndStaysOutOfEveryOutput) {
   NodesBox()->setCurrentIndex(0);
   EXPECT_EQ(View()->PickOutline(), std::nullopt);
   EXPECT_EQ(View()->grab().toImage(), unpicked);
+}
+
+// A node picked in the list that lies outside the picture area is scrolled
+// into view; a node in view is picked without scrolling.
+TEST_F(PickTest, ANodePickedInTheListComesIntoView) {
+  Form->OpenCommandLineFile(VT_SOURCE_DIR "/examples/holiday.vrn");
+  ASSERT_TRUE(Form->HasPicture());
+  auto* scroll = Find<QScrollArea>("ScrollBox");
+  QWidget* viewport = scroll->viewport();
+  const auto inView = [&](TVarnNode* Node) {
+    const QRect r = View()->WidgetRect(Node->NodeRect());
+    return viewport->rect().contains(QRect(View()->mapTo(viewport, r.topLeft()), r.size()));
+  };
+  const std::vector<TVarnNode*> nodes = Nodes();
+  ASSERT_FALSE(inView(nodes.back())) << "the last node lies beyond the area";
+  NodesBox()->setCurrentIndex(NodesBox()->count() - 1);
+  EXPECT_TRUE(inView(nodes.back()));
+  // A click on another node in view leaves the area where it is.
+  const int x = scroll->horizontalScrollBar()->value(), y = scroll->verticalScrollBar()->value();
+  const auto other = std::find_if(nodes.begin(), nodes.end() - 1, inView);
+  ASSERT_NE(other, nodes.end() - 1);
+  ClickAt(Centre((*other)->NodeRect()));
+  EXPECT_EQ(Form->EditedNode(), *other);
+  EXPECT_EQ(scroll->horizontalScrollBar()->value(), x);
+  EXPECT_EQ(scroll->verticalScrollBar()->value(), y);
 }
 
 // The context menu of a node: edit it, edit its class, give it a format of
