@@ -20,8 +20,8 @@
 
 class QAction;
 class QComboBox;
-class QMenu;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
