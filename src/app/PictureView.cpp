@@ -102,6 +102,9 @@ TPictureView::TPictureView(const TTextMeasurer& AMeasurer, QWidget* AParent)
     : QWidget(AParent), FMeasurer(AMeasurer) {
   setObjectName(QStringLiteral("DrawImage"));
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // A click takes the focus, so a field being typed in applies its value to
+  // what it was editing before the click picks something else.
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 void TPictureView::SetPicture(const TMetafile* Value) {
@@ -205,12 +208,20 @@ void TPictureView::mouseDoubleClickEvent(QMouseEvent* Event) {
 }
 
 void TPictureView::contextMenuEvent(QContextMenuEvent* Event) {
-  const std::optional<TPoint> at = PicturePointAt(Event->pos());
-  if (!at || !OnContextMenu) {
+  // From the keyboard, the menu belongs to the picked node where it is in
+  // view, else to the middle of the part in view.
+  QPoint at = Event->pos();
+  if (Event->reason() != QContextMenuEvent::Mouse) {
+    const QRect shown = visibleRegion().boundingRect();
+    const QRect picked = FPickOutline ? WidgetRect(*FPickOutline) & shown : QRect();
+    at = picked.isEmpty() ? shown.center() : picked.center();
+  }
+  const std::optional<TPoint> point = PicturePointAt(at);
+  if (!point || !OnContextMenu) {
     QWidget::contextMenuEvent(Event);
     return;
   }
-  OnContextMenu(*at, Event->globalPos());
+  OnContextMenu(*point, mapToGlobal(at));
   Event->accept();
 }
 

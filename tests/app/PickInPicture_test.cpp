@@ -189,6 +189,39 @@ TEST_F(PickTest, TheOutlineFollowsThePickAndStaysOutOfEveryOutput) {
   EXPECT_EQ(View()->grab().toImage(), unpicked);
 }
 
+// A value being typed into a size field applies to what the page edited
+// when the field is left, by a click on a node as by Tab; the click then
+// picks the node.
+TEST_F(PickTest, AValueBeingTypedAppliesWhenTheFieldIsLeft) {
+  OpenBicycle();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  for (const char* leave : {"Tab", "click"}) {
+    SCOPED_TRACE(leave);
+    NodesBox()->setCurrentIndex(0);
+    const int before = Form->Formats()->MaxWidth();
+    auto* field = Find<QSpinBox>("NodeMaxWidth");
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::number(before - 1));
+    ASSERT_EQ(Form->Formats()->MaxWidth(), before) << "typing alone applies nothing yet";
+    TVarnNode* weight = NodeOf("Weight");
+    if (std::string(leave) == "Tab") {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      EXPECT_FALSE(field->hasFocus());
+    } else {
+      // Through the window, which moves the focus as the press arrives.
+      QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {},
+                        View()->mapTo(Form.get(), Shown(Centre(weight->NodeRect()))));
+      EXPECT_EQ(Form->EditedNode(), weight);
+    }
+    EXPECT_EQ(Form->Formats()->MaxWidth(), before - 1);
+    EXPECT_EQ(weight->NodeFormat()->MaxWidth(), before - 1);
+    EXPECT_EQ(field->value(), before - 1);
+  }
+}
+
 // A node picked in the list that lies outside the picture area is scrolled
 // into view; a node in view is picked without scrolling.
 TEST_F(PickTest, ANodePickedInTheListComesIntoView) {
