@@ -1,7 +1,11 @@
 #include "app/PictureView.h"
 
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -98,6 +102,9 @@ TPictureView::TPictureView(const TTextMeasurer& AMeasurer, QWidget* AParent)
     : QWidget(AParent), FMeasurer(AMeasurer) {
   setObjectName(QStringLiteral("DrawImage"));
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // A click takes the focus, so a field being typed in applies its value to
+  // what it was editing before the click picks something else.
+  setFocusPolicy(Qt::ClickFocus);
 }
 
 void TPictureView::SetPicture(const TMetafile* Value) {
@@ -126,8 +133,113 @@ void TPictureView::paintEvent(QPaintEvent* Event) {
                       static_cast<int>(std::floor(r.top() / scaleY)) - 1,
                       static_cast<int>(std::ceil((r.right() + 1) / scaleX)) + 1,
                       static_cast<int>(std::ceil((r.bottom() + 1) / scaleY)) + 1);
-  TQPainterCanvas canvas(painter, FMeasurer, scaleX, scaleY);
-  PlayVisible(*FPicture, canvas, visible);
+  {
+    TQPainterCanvas canvas(painter, FMeasurer, scaleX, scaleY);
+    PlayVisible(*FPicture, canvas, visible);
+  }
+  PaintPickOutline(painter);
+}
+
+void TPictureView::SetPickOutline(const std::optional<TRect>& Value) {
+  if (Value == FPickOutline) return;
+  FPickOutline = Value;
+  update();
+}
+
+std::optional<TPoint> TPictureView::PicturePointAt(const QPoint& At) const {
+  if (!FPicture || FPicture->Width() <= 0 || FPicture->Height() <= 0 || width() <= 0 || height() <= 0)
+    return std::nullopt;
+  // The picture pixel under the middle of the widget's pixel, in the scale
+  // the picture is painted at.
+  const double x = (At.x() + 0.5) * FPicture->Width() / width();
+  const double y = (At.y() + 0.5) * FPicture->Height() / height();
+  return TPoint(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+}
+
+QRect TPictureView::WidgetRect(const TRect& R) const {
+  if (!FPicture || FPicture->Width() <= 0 || FPicture->Height() <= 0) return {};
+  const double scaleX = static_cast<double>(width()) / FPicture->Width();
+  const double scaleY = static_cast<double>(height()) / FPicture->Height();
+  const auto at = [](double V) { return static_cast<int>(std::clamp(std::round(V), -1e9, 1e9)); };
+  return QRect(QPoint(at(R.Left * scaleX), at(R.Top * scaleY)),
+               QPoint(at(R.Right * scaleX) - 1, at(R.Bottom * scaleY) - 1));
+}
+
+void TPictureView::PaintPickOutline(QPainter& Painter) const {
+  if (!FPickOutline) return;
+  // Just outside the node's own outline, light under dark, so that it shows
+  // on any fill and any background.
+  const QRectF r = QRectF(WidgetRect(*FPickOutline)).adjusted(-3.5, -3.5, 3.5, 3.5);
+  Painter.save();
+  Painter.setBrush(Qt::NoBrush);
+  Painter.setPen(QPen(QColor(255, 255, 255, 220), 4));
+  Painter.drawRoundedRect(r, 3, 3);
+  Painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+  Painter.drawRoundedRect(r, 3, 3);
+  Painter.restore();
+}
+
+namespace {
+
+// Hands a left click on the picture to Handler; false when it is none.
+bool HandLeftClick(const TPictureView& View, const QMouseEvent& Event,
+                   const std::function<void(const TPoint&)>& Handler) {
+  if (Event.button() != Qt::LeftButton || !Handler) return false;
+  const std::optional<TPoint> at = View.PicturePointAt(Event.position().toPoint());
+  if (!at) return false;
+  Handler(*at);
+  return true;
+}
+
+}  // namespace
+
+void TPictureView::mousePressEvent(QMouseEvent* Event) {
+  if (HandLeftClick(*this, *Event, OnClick))
+    Event->accept();
+  else
+    QWidget::mousePressEvent(Event);
+}
+
+void TPictureView::mouseDoubleClickEvent(QMouseEvent* Event) {
+  if (HandLeftClick(*this, *Event, OnDoubleClick))
+    Event->accept();
+  else
+    QWidget::mouseDoubleClickEvent(Event);
+}
+
+void TPictureView::contextMenuEvent(QContextMenuEvent* Event) {
+  // From the keyboard, the menu belongs to the picked node where it is in
+  // view, else to the middle of the part in view.
+  QPoint at = Event->pos();
+  if (Event->reason() != QContextMenuEvent::Mouse) {
+    const QRect shown = visibleRegion().boundingRect();
+    const QRect picked = FPickOutline ? WidgetRect(*FPickOutline) & shown : QRect();
+    at = picked.isEmpty() ? shown.center() : picked.center();
+  }
+  const std::optional<TPoint> point = PicturePointAt(at);
+  if (!point || !OnContextMenu) {
+    QWidget::contextMenuEvent(Event);
+    return;
+  }
+  OnContextMenu(*point, mapToGlobal(at));
+  Event->accept();
+}
+
+bool TPictureView::event(QEvent* Event) {
+  if (Event->type() != QEvent::ToolTip) return QWidget::event(Event);
+  auto* help = static_cast<QHelpEvent*>(Event);
+  const std::optional<TPoint> at = PicturePointAt(help->pos());
+  const TTip tip = at && OnToolTip ? OnToolTip(*at) : TTip{};
+  if (tip.Text.isEmpty()) {
+    QToolTip::hideText();
+    Event->ignore();
+  } else {
+    // As rich text, so that a long text wraps and one that looks like
+    // markup shows as it is.
+    QToolTip::showText(help->globalPos(), QStringLiteral("<p>%1</p>").arg(tip.Text.toHtmlEscaped()), this,
+                       WidgetRect(tip.Area));
+  }
+  return true;
 }
 
 }  // namespace vt

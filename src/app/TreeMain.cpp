@@ -459,6 +459,7 @@ void TVarnTreeForm::ConnectHandlers() {
   connect(p->ColorButton, &QPushButton::clicked, this,
           [this] { RunCommand([this] { ColorButtonClick(); }); });
   ConnectNodeHandlers();
+  ConnectPickHandlers();
   DelaySpinFieldTyping();
   // Lists close at once, so none is left painted over a long drawing.
   QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);

@@ -23,6 +23,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
@@ -92,6 +93,12 @@ inline constexpr const char* SScopeClassOne = "Changes apply to the class \"%s\"
 inline constexpr const char* SStatusSaved = "Saved %s";
 // How long a message of the status bar stays.
 inline constexpr int StatusMessageMilliseconds = 8000;
+// The picture's context menu.
+inline constexpr const char* SPickEditNode = "&Edit node";
+inline constexpr const char* SPickEditClass = "Edit &class \"%s\"";
+inline constexpr const char* SPickIndividual = "Give it an &individual format";
+inline constexpr const char* SPickReturnToClass = "&Return to class \"%s\"";
+inline constexpr const char* SPickCopy = "Copy &picture";
 
 // Ends a command without a message (the user's Cancel).
 class EAbort : public Exception {
@@ -207,6 +214,31 @@ class TVarnTreeForm : public QMainWindow {
   void FontButtonClick();
   void TextEditChange();
 
+  // Picking in the picture (points in picture pixels). A click on a node
+  // picks it in the node box and shows the Node page; one on the background
+  // lets a picked node go, and the page shows the class "all" as after
+  // opening (a picked class stays). Every pick and change runs through the
+  // node box's and class box's handlers.
+  // The node drawn at P; nil for the background and while the picture is
+  // not current.
+  TVarnNode* NodeAtPicturePoint(const TPoint& P) const;
+  void PictureClick(const TPoint& P);
+  // Picks the node and puts the cursor in its text box.
+  void PictureDoubleClick(const TPoint& P);
+  // Picks the node and opens the picture's menu at Global.
+  void PictureContextMenu(const TPoint& P, const QPoint& Global);
+  // The whole text of a node whose picture leaves some of it out; empty
+  // otherwise.
+  QString PictureToolTip(const TPoint& P, TRect* NodeRect = nullptr) const;
+  // Picks Node in the node box (nil: as a click on the background).
+  void PickNode(TVarnNode* Node);
+  // The context menu's entries, for the picked node.
+  void PickEditNodeClick();
+  void PickEditClassClick();
+  void PickIndividualClick();
+  void PickReturnToClassClick();
+  QMenu* PictureMenu() const { return FPictureMenu; }
+
   // Runs a command: EAbort ends it silently, any other error is shown in
   // one message box and the window stays as the command left it. The
   // changes it makes are one undo step, named after the control that sent
@@ -252,6 +284,14 @@ class TVarnTreeForm : public QMainWindow {
   void CreatePages();
   void CreateDialogs();
   void ConnectNodeHandlers();
+  void ConnectPickHandlers();
+  // The picked node's outline in the picture area follows the node box.
+  void UpdatePickOutline();
+  // Scrolls the picked node into view unless it is wholly in view.
+  void ShowPickedNode();
+  // The class a picked node belongs to: its class format, or the class its
+  // individual format hangs below.
+  TNodeFormat* PickedNodeClass() const;
   void UpdateNodeControls();
   // The slot of a dimension field in FDimTags; -1 for another control.
   int DimSlot(const QSpinBox* Field) const;
@@ -392,6 +432,12 @@ class TVarnTreeForm : public QMainWindow {
   QPointer<QObject> FChangeSource;
   // The control whose edit the last step holds while it keeps the focus.
   QPointer<QObject> FEditSource;
+  QMenu* FPictureMenu = nullptr;
+  QAction* PickEditNodeAction = nullptr;
+  QAction* PickEditClassAction = nullptr;
+  QAction* PickIndividualAction = nullptr;
+  QAction* PickReturnToClassAction = nullptr;
+  QAction* PickCopyAction = nullptr;
   // Created once, shown for every use.
   TEditParentLine* EditParentLine = nullptr;
   TEditShape* EditShape = nullptr;

@@ -357,6 +357,10 @@ void TVarnTreeForm::NodeDimChange(QSpinBox* Sender) {
 void TVarnTreeForm::NodeDimExit(QSpinBox* Sender) {
   const int slot = DimSlot(Sender);
   if (slot < 0) return;
+  // A value still being typed applies first, while the field remembers its
+  // partner: the field would otherwise take it only after forgetting, and
+  // show a value the format never got.
+  Sender->interpretText();
   FDimTags[static_cast<std::size_t>(slot)] = 0;
   TNodePanel& p = *NodePage;
   WithoutUpdate([&] {
@@ -436,6 +440,7 @@ void TVarnTreeForm::UpdateNodeControls() {
     p.NodePageControl->setTabVisible(i, picture);
     p.NodePageControl->setTabEnabled(i, picture);
   }
+  UpdatePickOutline();
 }
 
 }  // namespace vt

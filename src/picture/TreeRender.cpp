@@ -108,21 +108,21 @@ void DrawNodeShape(const TVarnNode& Node, TCanvas& Canvas) {
   }
 }
 
-void DrawNodeText(const TVarnNode& Node, TCanvas& Canvas) {
-  Canvas.SetFont(Node.Font());
-  TBrush brush = Canvas.Brush();
-  brush.SetStyle(bsClear);
-  Canvas.SetBrush(brush);
-  const TRect t = TextArea(Node.NodeRect(), Node.TextBorder());
+namespace {
+
+// Lays Node's text out in its text area T as it is drawn: Visit gets each
+// line with the top-left corner it is written at.
+template <typename F>
+void ForEachTextLine(const TVarnNode& Node, const TRect& T, F Visit) {
   // Positions in 64 bits, held to the picture's range: a text block may be
   // as high as the integers reach.
-  std::int64_t y0 = t.Top;
+  std::int64_t y0 = T.Top;
   switch (Node.TextYAlign()) {
     case taRightJustify:
-      y0 = std::int64_t(t.Bottom) - Node.TextHeight();
+      y0 = std::int64_t(T.Bottom) - Node.TextHeight();
       break;
     case taCenter:
-      y0 = RoundHalfEven64((double(t.Top) + t.Bottom) / 2 - Node.TextHeight() / 2.0);
+      y0 = RoundHalfEven64((double(T.Top) + T.Bottom) / 2 - Node.TextHeight() / 2.0);
       break;
     default:
       break;
@@ -130,22 +130,57 @@ void DrawNodeText(const TVarnNode& Node, TCanvas& Canvas) {
   const int count = Node.LineCount();
   const int lineHeight = Node.LineHeight();
   const double spacing = Node.LineSpacing();
-  const bool clip = Node.TextClip();
   const TAlignment xAlign = Node.TextXAlign();
   for (int k = 0; k < count; ++k) {
     const std::string line = Node.GetLine(k);
     const int y = ClampPictureCoord(y0 + RoundHalfEven64(spacing * (static_cast<double>(k) * lineHeight)));
-    int x = t.Left;
+    int x = T.Left;
     if (xAlign == taRightJustify) {
-      x = ClampPictureCoord(std::int64_t(t.Right) - Node.MeasureWidth(line));
+      x = ClampPictureCoord(std::int64_t(T.Right) - Node.MeasureWidth(line));
     } else if (xAlign == taCenter) {
-      x = ClampPictureCoord(RoundHalfEven64((double(t.Left) + t.Right) / 2 - Node.MeasureWidth(line) / 2.0));
+      x = ClampPictureCoord(RoundHalfEven64((double(T.Left) + T.Right) / 2 - Node.MeasureWidth(line) / 2.0));
     }
-    if (clip)
-      Canvas.TextRect(t, x, y, line);
-    else
-      Canvas.TextOut(x, y, line);
+    Visit(line, x, y);
   }
+}
+
+}  // namespace
+
+void DrawNodeText(const TVarnNode& Node, TCanvas& Canvas) {
+  Canvas.SetFont(Node.Font());
+  TBrush brush = Canvas.Brush();
+  brush.SetStyle(bsClear);
+  Canvas.SetBrush(brush);
+  const TRect t = TextArea(Node.NodeRect(), Node.TextBorder());
+  const bool clip = Node.TextClip();
+  ForEachTextLine(Node, t, [&](const std::string& Line, int X, int Y) {
+    if (clip)
+      Canvas.TextRect(t, X, Y, Line);
+    else
+      Canvas.TextOut(X, Y, Line);
+  });
+}
+
+TVarnNode* NodeAtPoint(const TVarnTreeDrawer& Drawer, const TPoint& P) {
+  TVarnNode* found = nullptr;
+  ForEachPreOrder(Drawer.Root(), [&](TVarnNode& Node, int) {
+    const TRect r = Node.NodeRect();
+    if (r.Left <= P.X && P.X < r.Right && r.Top <= P.Y && P.Y < r.Bottom) found = &Node;
+  });
+  return found;
+}
+
+bool TextCutShort(const TVarnNode& Node) {
+  if (Node.Text() != Node.FullText()) return true;
+  if (!Node.TextClip()) return false;
+  const TRect t = TextArea(Node.NodeRect(), Node.TextBorder());
+  const std::int64_t lineHeight = Node.LineHeight();
+  bool cut = false;
+  ForEachTextLine(Node, t, [&](const std::string& Line, int X, int Y) {
+    cut = cut || X < t.Left || Y < t.Top || std::int64_t(X) + Node.MeasureWidth(Line) > t.Right ||
+          Y + lineHeight > t.Bottom;
+  });
+  return cut;
 }
 
 void DrawNodes(const TVarnTreeDrawer& Drawer, TCanvas& Canvas) {

@@ -44,6 +44,15 @@ void DrawNodes(const TVarnTreeDrawer& Drawer, TCanvas& Canvas);
 void DrawNodeShape(const TVarnNode& Node, TCanvas& Canvas);
 void DrawNodeText(const TVarnNode& Node, TCanvas& Canvas);
 
+// The node drawn at picture point P of the placed tree: the topmost one,
+// drawn last, whose rectangle holds P (right and bottom edges exclusive, as
+// drawn); nil for the background. Reads the positions of the last
+// placement.
+TVarnNode* NodeAtPoint(const TVarnTreeDrawer& Drawer, const TPoint& P);
+// The node's picture does not show its whole text: it is trimmed, or it is
+// clipped and some line does not lie wholly inside the text area.
+bool TextCutShort(const TVarnNode& Node);
+
 // Width and height of the corner ellipse of a rounded node rectangle R.
 TPoint RoundCorner(const TAnchor& RoundEdge, const TRect& R);
 // The text area: R shrunk by the text borders.

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUndoStack>
 #include <QUrl>
 #include <algorithm>
@@ -32,7 +33,10 @@
 #include <string>
 
 #include "WindowFixture.h"
+#include "app/NodePanel.h"
+#include "app/PictureView.h"
 #include "app/TreeMain.h"
+#include "picture/VarnNode.h"
 
 namespace vt {
 namespace {
@@ -555,6 +559,68 @@ TEST_F(RealDisplayTest, FilesDraggedWithThePointerAndDroppedOnTheWindow) {
     EXPECT_EQ(Form->Document().LoadFileName(), c.Loaded);
     EXPECT_EQ(ZoomBox()->currentText().toStdString(), std::to_string(Form->ZoomPercent()) + "%");
   }
+  EXPECT_TRUE(Dialogs->Errors.empty());
+}
+
+// Clicks in the picture through the window system: a node is picked and the
+// Node page shown, the background lets it go, a double click puts the cursor
+// in the node's text box, a right click opens the node's menu, and resting
+// on a trimmed node shows its whole text.
+TEST_F(RealDisplayTest, ClicksInThePicturePickNodes) {
+  Open(Holiday);
+  auto* view = Find<TPictureView>("DrawImage");
+  auto* viewport = Find<QScrollArea>("ScrollBox")->viewport();
+  auto* pages = Find<QTabWidget>("MainPageControl");
+  const auto shown = [&](const TRect& R) {
+    const double scale = Form->ZoomPercent() / 100.0;
+    return QPoint(static_cast<int>(std::lround((R.Left + R.Right) / 2.0 * scale)),
+                  static_cast<int>(std::lround((R.Top + R.Bottom) / 2.0 * scale)));
+  };
+  const auto inView = [&](const QPoint& At) { return viewport->rect().contains(view->mapTo(viewport, At)); };
+  // The root and a node of the next level that the area shows.
+  TVarnNode* root = Form->TreeDrawer().VarnRoot();
+  TVarnNode* child = nullptr;
+  for (TTreeDrawNode* n = root->FirstChild(); n && !child; n = n->NextChild())
+    if (inView(shown(static_cast<TVarnNode*>(n)->NodeRect()))) child = static_cast<TVarnNode*>(n);
+  ASSERT_NE(child, nullptr);
+  ASSERT_TRUE(inView(shown(root->NodeRect())));
+
+  for (TVarnNode* node : {root, child}) {
+    SCOPED_TRACE(node->FullText());
+    pages->setCurrentIndex(0);
+    ClickAt(view, shown(node->NodeRect()));
+    EXPECT_EQ(Form->EditedNode(), node);
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(view->PickOutline(), node->NodeRect());
+  }
+  // Beside the root on its level lies the background.
+  const TRect r = root->NodeRect();
+  const QPoint beside(shown(r).x() - (r.Right - r.Left) / 2 - 8, shown(r).y());
+  ASSERT_TRUE(inView(beside));
+  ClickAt(view, beside);
+  EXPECT_FALSE(Form->IsNodeSelected());
+  EXPECT_EQ(view->PickOutline(), std::nullopt);
+
+  const QPoint at = view->mapToGlobal(shown(child->NodeRect()));
+  Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "sleep", "0.05", "click", "--repeat",
+       "2", "--delay", "60", "1"});
+  EXPECT_EQ(Form->EditedNode(), child);
+  EXPECT_TRUE(Find<QLineEdit>("TextEdit")->hasFocus());
+  Type("!");
+  EXPECT_EQ(child->FullText().back(), '!');
+
+  Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "sleep", "0.05", "click", "3"});
+  EXPECT_EQ(QApplication::activePopupWidget(), Form->PictureMenu());
+  Keys({"Escape"});
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  Form->Formats()->SetTextTrim(2);
+  Form->UpdateForm(true, true);
+  const QPoint rest = view->mapToGlobal(shown(child->NodeRect()));
+  Xdo({"mousemove", QString::number(rest.x() + 2), QString::number(rest.y())});
+  EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 5000));
+  EXPECT_TRUE(QToolTip::text().contains(QString::fromStdString(child->FullText()).toHtmlEscaped()))
+      << QToolTip::text().toStdString();
   EXPECT_TRUE(Dialogs->Errors.empty());
 }
 

@@ -400,5 +400,77 @@ TEST(TreeRenderTest, DeepAndWideTreesDraw) {
   EXPECT_EQ(OfOp(*picture, TMetaOp::MoveTo).size(), 10001u);
 }
 
+// A point picks the node drawn topmost there: with the children pushed into
+// each other the later one, drawn over the earlier; the right and bottom
+// edges belong to the background, as in drawing.
+TEST(TreeRenderTest, NodeAtPointFindsTheTopmostRectangleWithExclusiveEdges) {
+  TPictureOwner owner;
+  FixSize(owner.Classes->Formats(), 60, 20);
+  owner.Drawer->SetBorder(TRect(11, 13, 0, 0));
+  owner.Drawer->SetNodeSeparation(-30);
+  owner.Drawer->SetLevelSeparation(40);
+  TVarnNode* root = owner.SetRoot("Root");
+  TVarnNode* a = owner.Add(root, "A");
+  TVarnNode* b = owner.Add(root, "B");
+  ASSERT_TRUE(Render(owner));
+  const TRect ra = a->NodeRect(), rb = b->NodeRect(), rr = root->NodeRect();
+  ASSERT_LT(rb.Left, ra.Right) << "the children overlap";
+  struct TCase {
+    TPoint At;
+    TVarnNode* Node;
+  };
+  const TCase cases[] = {
+      {TPoint(rr.Left, rr.Top), root},        {TPoint(rr.Right - 1, rr.Bottom - 1), root},
+      {TPoint(rr.Right, rr.Top), nullptr},    {TPoint(rr.Left, rr.Bottom), nullptr},
+      {TPoint(rr.Left - 1, rr.Top), nullptr}, {TPoint(ra.Left, ra.Top + 5), a},
+      {TPoint(rb.Left, rb.Top + 5), b},  // inside both: B lies over A
+      {TPoint(ra.Right - 1, ra.Top), b},      {TPoint(rb.Right - 1, rb.Bottom - 1), b},
+      {TPoint(rb.Right, rb.Top), nullptr},    {TPoint(0, 0), nullptr},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(NodeAtPoint(*owner.Drawer, c.At), c.Node) << c.At.X << "," << c.At.Y;
+}
+
+TEST(TreeRenderTest, NodeAtPointWithoutTreeIsTheBackground) {
+  TPictureOwner owner;
+  EXPECT_EQ(NodeAtPoint(*owner.Drawer, TPoint(0, 0)), nullptr);
+}
+
+// Whether a node's picture leaves some of its text out: trimmed, or clipped
+// where a line reaches past the text area. Text without clipping overhangs
+// the node and shows whole. 8 pixels a character, lines 16 high; the
+// default node is 50 to 150 wide and 10 to 30 high, text borders 5, 3, 5, 3.
+TEST(TreeRenderTest, TextCutShortWhenTrimmedOrClipped) {
+  struct TCase {
+    const char* Text;
+    bool Wrap, Clip;
+    int Trim, MaxWidth;
+    bool Cut;
+  };
+  const TCase cases[] = {
+      {"Fits", true, true, -1, 150, false},
+      {"Trimmed text", true, false, 4, 150, true},
+      {"Short", true, false, 5, 150, false},   // trim as long as the text
+      {"Emptied", true, false, 0, 150, true},  // trimmed to nothing
+      {"A text far too wide", false, true, -1, 60, true},
+      {"A text far too wide", false, false, -1, 60, false},  // overhangs, shown whole
+      {"Two lines of it", true, true, -1, 80, true},         // 38 high in a node of 30
+      {"Two lines of it", true, false, -1, 80, false},
+      {"Twelve chars", false, true, -1, 106, false},  // 96 in a text area of 96
+      {"Twelve chars", false, true, -1, 105, true},
+  };
+  for (const TCase& c : cases) {
+    TPictureOwner owner;
+    TNodeFormat* all = owner.Classes->Formats();
+    all->SetTextWrap(c.Wrap);
+    all->SetTextClip(c.Clip);
+    all->SetTextTrim(c.Trim);
+    all->SetMaxWidth(c.MaxWidth);
+    TVarnNode* root = owner.SetRoot(c.Text);
+    ASSERT_TRUE(Render(owner));
+    EXPECT_EQ(TextCutShort(*root), c.Cut) << c.Text << " wrap " << c.Wrap << " clip " << c.Clip << " trim "
+                                          << c.Trim << " width " << c.MaxWidth;
+  }
+}
+
 }  // namespace
 }  // namespace vt::test
