@@ -68,9 +68,10 @@ test-windows: deps
 	@cmake -S . -B build-windows $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
 	@cmake --build build-windows -j $(JOBS)
-	@cd build-windows && ../tools/wine-run wineboot --init
+	@cd build-windows && ../tools/wine-run wineboot --init >wineboot.log 2>&1 || \
+	  { cat wineboot.log >&2; echo "Wine could not make its prefix" >&2; exit 1; }
 	@cd build-windows && { ctest -j $(JOBS) --output-on-failure; status=$$?; \
-	  WINEPREFIX=$(CURDIR)/build-windows/wineprefix wineserver -k 2>/dev/null; exit $$status; }
+	  ../tools/wine-run --stop 2>/dev/null; exit $$status; }
 
 run: build
 	@tools/run-example build $(EXAMPLE)

@@ -88,6 +88,27 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${VT
 
 add_custom_target(vt_packaging_files ALL DEPENDS ${VT_GENERATED_FILES})
 
+# Installed straight into a system (no DESTDIR, as a package's staging has),
+# the desktop learns the new file types, menu entry and icons at once; a
+# Debian package leaves this to the triggers of those databases.
+install(CODE [[
+  if("$ENV{DESTDIR}" STREQUAL "")
+    set(share "${CMAKE_INSTALL_PREFIX}/share")
+    find_program(vt_update_mime update-mime-database)
+    find_program(vt_update_desktop update-desktop-database)
+    find_program(vt_update_icons gtk-update-icon-cache)
+    if(vt_update_mime)
+      execute_process(COMMAND ${vt_update_mime} "${share}/mime" OUTPUT_QUIET ERROR_QUIET)
+    endif()
+    if(vt_update_desktop)
+      execute_process(COMMAND ${vt_update_desktop} -q "${share}/applications" OUTPUT_QUIET ERROR_QUIET)
+    endif()
+    if(vt_update_icons AND EXISTS "${share}/icons/hicolor/index.theme")
+      execute_process(COMMAND ${vt_update_icons} -q -t "${share}/icons/hicolor" OUTPUT_QUIET ERROR_QUIET)
+    endif()
+  endif()
+]])
+
 # The Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME varntree)
