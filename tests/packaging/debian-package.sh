@@ -28,6 +28,16 @@ for lib in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6; do
   printf '%s\n' "$depends" | grep -q "\b$lib\b" || fail "Depends lacks $lib"
 done
 
+# Debian's own checks: no error or warning (a few informational tags remain:
+# the compiler's .comment section, fortified functions, LICENSE beside the
+# copyright file).
+if command -v lintian >/dev/null; then
+  status=0
+  lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 || status=$?
+  grep -v 'root privileges' "$tmp/lintian.log" || true
+  [ $status = 0 ] || fail "lintian"
+fi
+
 root=$tmp/root
 dpkg -x "$deb" "$root"
 for file in usr/bin/varntree usr/share/applications/varntree.desktop usr/share/mime/packages/varntree.xml \
