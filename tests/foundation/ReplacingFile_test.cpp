@@ -119,11 +119,13 @@ TEST_F(ReplacingFileTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
       {"immutable folder", [](const fs::path& Dir) { return SetImmutable(Dir, true); }, true},
       {"immutable file", [](const fs::path& Dir) { return SetImmutable(Dir / "old.txt", true); }, false},
   };
+  int ArrangedCount = 0;
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     const fs::path Old = FDir / "old.txt";
     std::ofstream(Old, std::ios::binary) << "the old content";
     const bool Arranged = C.Arrange(FDir);
+    ArrangedCount += Arranged;
     if (Arranged) {
       try {
         Save(Old, "new content");
@@ -141,6 +143,11 @@ TEST_F(ReplacingFileTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
       EXPECT_EQ(Entries(), std::vector<std::string>{"old.txt"});
     }
   }
+#ifdef _WIN32
+  EXPECT_EQ(ArrangedCount, 1);  // the file held open
+#else
+  (void)ArrangedCount;                             // a privileged process in a container may arrange none
+#endif
 }
 
 // A full disk, as a file size limit: the old file stays.
