@@ -6,6 +6,11 @@
 #   make bench      build and run the benchmarks
 #   make fuzz       build the libFuzzer programs (clang) and run each one for
 #                   FUZZ_SECONDS seconds (FUZZ_TARGETS="xml vrt" for some only)
+#   make install    install the program, its menu entry, icons, file types,
+#                   manual page and documents under PREFIX (DESTDIR honoured)
+#   make package    build the Debian package build/varntree_VERSION_ARCH.deb
+#   make test-windows  cross-compile the libraries without Qt and their tests
+#                   for Windows (mingw-w64) and run the tests under Wine
 
 JOBS      ?= $(shell nproc)
 GENERATOR := -G Ninja
@@ -16,8 +21,9 @@ FUZZ_SECONDS ?= 180
 # fail by themselves within seconds); a fault fails twice.
 CTEST_RETRY ?= --repeat until-pass:2
 FUZZ_TARGETS ?=
+PREFIX    ?= /usr/local
 
-.PHONY: all deps build run test test-asan bench fuzz clean
+.PHONY: all deps build run test test-asan bench fuzz install package test-windows clean
 
 all: build
 
@@ -50,8 +56,25 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS)
 	@tests/fuzz/run build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+install: build
+	@cmake --install build --prefix $(PREFIX)
+
+package: build
+	@cmake --build build --target package
+
+# The Wine prefix is made before the tests, so that they do not race to
+# make it; the Wine server is stopped after them.
+test-windows: deps
+	@cmake -S . -B build-windows $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+	@cmake --build build-windows -j $(JOBS)
+	@cd build-windows && ../tools/wine-run wineboot --init >wineboot.log 2>&1 || \
+	  { cat wineboot.log >&2; echo "Wine could not make its prefix" >&2; exit 1; }
+	@cd build-windows && { ctest -j $(JOBS) --output-on-failure; status=$$?; \
+	  ../tools/wine-run --stop 2>/dev/null; exit $$status; }
+
 run: build
 	@tools/run-example build $(EXAMPLE)
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-fuzz build-windows

@@ -42,7 +42,8 @@ endfunction()
 # A GoogleTest executable whose tests are discovered by ctest when it runs;
 # TIMEOUT limits each of its tests (ctest's default otherwise); LAUNCHER runs
 # the executable, for listing and for every test, as LAUNCHER EXE ARGS; no
-# two tests holding the same LOCK run at once.
+# two tests holding the same LOCK run at once. A cross build (Windows under
+# Wine) runs each executable as one test.
 function(vt_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT;LAUNCHER;LOCK" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
@@ -67,6 +68,16 @@ function(vt_test name)
   endif()
   if(ARG_TIMEOUT)
     list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    # One test per program: starting the emulator for each single test
+    # would cost more than the tests.
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    if(ARG_LOCK)
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${ARG_LOCK})
+    endif()
+    return()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

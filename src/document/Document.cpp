@@ -1,18 +1,16 @@
 #include "document/Document.h"
 
-#include <filesystem>
 #include <utility>
 
 #include "document/ModelTree.h"
 #include "document/TreeFile.h"
+#include "foundation/SystemFiles.h"
 #include "picture/TreeRender.h"
 
 namespace vt {
 
 std::string ExpandFileName(const std::string& FN) {
-  std::error_code ec;
-  const std::filesystem::path path = std::filesystem::absolute(FN, ec);
-  return ec ? FN : path.lexically_normal().string();
+  return FullFileName(FN);
 }
 
 TVarnTreeDocument::TVarnTreeDocument(const TTextMeasurer* AMeasurer)

@@ -10,8 +10,12 @@
 // - The old file's permissions are kept.
 // - A failed save removes its temporary file and leaves the target as it
 //   was.
+// - On Windows, where a rename does not replace an existing file, the
+//   temporary file is moved over the target with MoveFileExW (replacing,
+//   written through); names are UTF-8 and reach the wide functions.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -48,11 +52,11 @@ class TReplacingFile {
   void Commit();
 
  private:
-  [[noreturn]] void Fail(int Error) const;
-
   std::string FTarget;
   std::string FTemp;
-  int FHandle = -1;
+  // The open temporary file: a descriptor, or a Windows HANDLE; -1 when
+  // closed.
+  std::intptr_t FHandle = -1;
   bool FCommitted = false;
 };
 

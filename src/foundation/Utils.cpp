@@ -139,6 +139,35 @@ std::string Utf32ToUtf8(std::u32string_view S) {
   return Out;
 }
 
+std::u16string Utf8ToUtf16(std::string_view S) {
+  std::u16string Out;
+  Out.reserve(S.size());
+  for (char32_t Cp : Utf8ToUtf32(S)) {
+    if (Cp >= 0x10000) {
+      Cp -= 0x10000;
+      Out += static_cast<char16_t>(0xD800 + (Cp >> 10));
+      Out += static_cast<char16_t>(0xDC00 + (Cp & 0x3FF));
+    } else {
+      Out += static_cast<char16_t>(Cp);
+    }
+  }
+  return Out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view S) {
+  std::string Out;
+  Out.reserve(S.size());
+  for (size_t I = 0; I < S.size(); ++I) {
+    char32_t Cp = S[I];
+    if (Cp >= 0xD800 && Cp <= 0xDBFF && I + 1 < S.size() && S[I + 1] >= 0xDC00 && S[I + 1] <= 0xDFFF) {
+      Cp = 0x10000 + ((Cp - 0xD800) << 10) + (S[I + 1] - 0xDC00);
+      ++I;
+    }
+    AppendUtf8(Out, Cp);  // a lone surrogate becomes U+FFFD
+  }
+  return Out;
+}
+
 std::string CharToUtf8(char32_t Ch) {
   std::string Out;
   AppendUtf8(Out, Ch);

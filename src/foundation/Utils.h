@@ -38,6 +38,11 @@ void AppendUtf8(std::string& Out, char32_t Cp);
 std::string CharToUtf8(char32_t Ch);
 // Number of characters.
 int Utf8Length(std::string_view S);
+// UTF-16 form of a UTF-8 string (characters beyond U+FFFF as surrogate
+// pairs); bytes that are not valid UTF-8 each become U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view S);
+// An unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view S);
 
 // ---------------------------------------------------------------------------
 // The user's locale: case rules for ASCII, Latin-1 Supplement, Latin

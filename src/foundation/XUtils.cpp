@@ -64,9 +64,10 @@ bool ParseInt(std::string_view S, int& Value) {
   return true;
 }
 
-// The largest Double as written with 15 significant digits; texts up to it
-// come from rounding the largest Double and read back as that value.
-constexpr long double MaxWrittenDouble = 1.79769313486232E308L;
+// The largest Double as written with 15 significant digits, divided by
+// 1E308; texts up to it come from rounding the largest Double and read back
+// as that value.
+constexpr double MaxWrittenDoubleBy1E308 = 1.79769313486232;
 
 // Checks the grammar [sign] digits [. digits] [(E|e) [sign] digits], with at
 // least one mantissa digit, on a text whose decimal point is already ".".
@@ -117,24 +118,39 @@ bool ParseFloat(std::string_view Text, double& Value) {
   }
   if (Ec != std::errc::result_out_of_range) return false;
   // Out of range: tiny values become zero; huge ones fail unless they are the
-  // written form of the largest Double.
-  long double L = 0;
-  auto [EndL, EcL] = std::from_chars(Body.data(), Body.data() + Body.size(), L);
-  if (EcL == std::errc() && EndL == Body.data() + Body.size()) {
-    if (L < 1) {
-      V = 0;
-    } else if (L <= MaxWrittenDouble) {
-      V = std::numeric_limits<double>::max();
-    } else {
-      return false;
-    }
-  } else if (EcL == std::errc::result_out_of_range) {
-    // Beyond even the wider type: decide by the sign of the decimal exponent.
-    const size_t EPos = Body.find_first_of("Ee");
-    if (EPos == std::string_view::npos || Body[EPos + 1] != '-') return false;
-    V = 0;
+  // written form of the largest Double. The value is scaled by a power of ten
+  // in its text and read again, as no wider type is needed then (a long
+  // double is no wider than a double on some systems).
+  const size_t EPos = Body.find_first_of("Ee");
+  const std::string_view Mantissa = Body.substr(0, EPos);
+  long long Exp = 0;
+  if (EPos != std::string_view::npos) {
+    std::string_view ExpText = Body.substr(EPos + 1);
+    const bool ExpNegative = !ExpText.empty() && ExpText[0] == '-';
+    if (!ExpText.empty() && (ExpText[0] == '+' || ExpText[0] == '-')) ExpText.remove_prefix(1);
+    auto [EndE, EcE] = std::from_chars(ExpText.data(), ExpText.data() + ExpText.size(), Exp);
+    (void)EndE;
+    if (EcE == std::errc::result_out_of_range) Exp = std::numeric_limits<long long>::max() / 2;
+    if (ExpNegative) Exp = -Exp;
+  }
+  const auto Scaled = [&](long long By, double& Result) {
+    const std::string Text = std::string(Mantissa) + "E" + std::to_string(Exp + By);
+    auto [EndS, EcS] = std::from_chars(Text.data(), Text.data() + Text.size(), Result);
+    return EcS == std::errc() && EndS == Text.data() + Text.size();
+  };
+  double Rest = 0;
+  if (Scaled(-308, Rest)) {
+    // A huge value.
+    if (Rest > MaxWrittenDoubleBy1E308) return false;
+    V = std::numeric_limits<double>::max();
+  } else if (Scaled(308, Rest)) {
+    V = 0;  // a tiny value
   } else {
-    return false;
+    // Beyond either scale: tiny with a negative exponent or nothing but
+    // zeros before the point.
+    const std::string_view Whole = Mantissa.substr(0, Mantissa.find('.'));
+    if (Exp >= 0 && Whole.find_first_not_of('0') != std::string_view::npos) return false;
+    V = 0;
   }
   Value = Negative ? -V : V;
   return true;
@@ -409,7 +425,11 @@ std::string DateTimeToText(const std::tm& DateTime) {
 std::string DateTimeToText(std::chrono::system_clock::time_point DateTime) {
   const std::time_t T = std::chrono::system_clock::to_time_t(DateTime);
   std::tm Local{};
+#ifdef _WIN32
+  localtime_s(&Local, &T);
+#else
   localtime_r(&T, &Local);
+#endif
   return DateTimeToText(Local);
 }
 

@@ -6,27 +6,6 @@
 
 namespace vt {
 
-namespace {
-
-void AppendUtf16(std::u16string& Out, char32_t Ch) {
-  if (Ch >= 0x10000) {
-    Ch -= 0x10000;
-    Out.push_back(static_cast<char16_t>(0xD800 + (Ch >> 10)));
-    Out.push_back(static_cast<char16_t>(0xDC00 + (Ch & 0x3FF)));
-  } else {
-    Out.push_back(static_cast<char16_t>(Ch));
-  }
-}
-
-}  // namespace
-
-std::u16string Utf8ToUtf16(std::string_view Text) {
-  std::u16string Out;
-  Out.reserve(Text.size());
-  for (char32_t Ch : Utf8ToUtf32(Text)) AppendUtf16(Out, Ch);
-  return Out;
-}
-
 std::vector<int> TTextMeasurer::CharAdvances(const TFont& Font, std::string_view Text) const {
   // Differences of prefix widths keep kerning and rounding inside the total.
   const std::u32string Chars = Utf8ToUtf32(Text);

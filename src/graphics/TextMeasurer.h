@@ -6,13 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/Utils.h"  // Utf8ToUtf16
 #include "graphics/Graphics.h"
 
 namespace vt {
-
-// UTF-16 form of a UTF-8 string; bytes that are not valid UTF-8 each become
-// U+FFFD, as in the rest of the system.
-std::u16string Utf8ToUtf16(std::string_view Text);
 
 class TTextMeasurer {
  public:

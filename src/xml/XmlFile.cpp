@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "foundation/ReplacingFile.h"
+#include "foundation/SystemFiles.h"
 #include "xml/Xml.h"
 
 namespace vt {
@@ -44,16 +45,28 @@ std::string SizeText(std::size_t Bytes) {
   return std::to_string(Bytes) + " " + Units[Unit];
 }
 
+// The size of an open regular file, 0 for anything else. The 64-bit call on
+// Windows, whose plain stat holds a size in a 32-bit long.
+std::uintmax_t RegularFileSize(std::FILE* F) {
+#ifdef _WIN32
+  struct _stat64 Info;
+  if (::_fstat64(::_fileno(F), &Info) != 0) return 0;
+#else
+  struct stat Info;
+  if (::fstat(::fileno(F), &Info) != 0) return 0;
+#endif
+  return S_ISREG(Info.st_mode) ? static_cast<std::uintmax_t>(Info.st_size) : 0;
+}
+
 std::string ReadWholeFile(const std::string& FileName) {
   std::error_code Ec;
-  if (fs::is_directory(FileName, Ec)) throw EXmlFileError(Fmt(SXmlOpenError, FileName, Reason(EISDIR)));
-  std::FILE* F = std::fopen(FileName.c_str(), "rb");
+  if (fs::is_directory(FilePath(FileName), Ec))
+    throw EXmlFileError(Fmt(SXmlOpenError, FileName, Reason(EISDIR)));
+  std::FILE* F = OpenFile(FileName, "rb");
   if (!F) throw EXmlFileError(Fmt(SXmlOpenError, FileName, Reason(errno)));
   // A file beyond the limit is refused before it is read where its size is
   // known, else as soon as the read passes the limit (an endless stream).
-  struct stat Info;
-  bool TooLarge = ::fstat(::fileno(F), &Info) == 0 && S_ISREG(Info.st_mode) &&
-                  static_cast<std::uintmax_t>(Info.st_size) > XmlMaxFileSize;
+  bool TooLarge = RegularFileSize(F) > XmlMaxFileSize;
   std::string Data;
   char Buffer[1 << 16];
   size_t N;
@@ -66,7 +79,8 @@ std::string ReadWholeFile(const std::string& FileName) {
   const bool Failed = !TooLarge && std::ferror(F) != 0;
   const int Errno = errno;
   std::fclose(F);
-  if (TooLarge) throw EXmlFileError(Fmt(SXmlReadFileError, FileName, Fmt(SXmlFileTooLarge, SizeText(XmlMaxFileSize))));
+  if (TooLarge)
+    throw EXmlFileError(Fmt(SXmlReadFileError, FileName, Fmt(SXmlFileTooLarge, SizeText(XmlMaxFileSize))));
   if (Failed) throw EXmlFileError(Fmt(SXmlReadFileError, FileName, Reason(Errno)));
   return Data;
 }

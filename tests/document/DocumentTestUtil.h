@@ -4,9 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include "support/ExpectThrow.h"
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,10 +15,11 @@
 #include "document/Document.h"
 #include "document/TreeFile.h"
 #include "foundation/Lists.h"
+#include "foundation/SystemFiles.h"
 #include "foundation/XUtils.h"
+#include "support/ExpectThrow.h"
 
 namespace vt::test {
-
 
 namespace fs = std::filesystem;
 
@@ -34,18 +32,18 @@ class TTempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    FDir = fs::path(::testing::TempDir()) /
-           (std::string("vt_document_") + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" +
-            info->name());
+    FDir = fs::path(::testing::TempDir()) / (std::string("vt_document_") + std::to_string(getpid()) + "_" +
+                                             info->test_suite_name() + "_" + info->name());
     fs::remove_all(FDir);
     fs::create_directories(FDir);
   }
   void TearDown() override { fs::remove_all(FDir); }
 
-  std::string PathOf(const std::string& Name) const { return (FDir / Name).string(); }
+  // Names are UTF-8, as everywhere in the program.
+  std::string PathOf(const std::string& Name) const { return FileNameOf(FDir / FilePath(Name)); }
   std::string WriteFile(const std::string& Name, const std::string& Text) const {
     const std::string path = PathOf(Name);
-    std::ofstream(path, std::ios::binary) << Text;
+    std::ofstream(FilePath(path), std::ios::binary) << Text;
     return path;
   }
   // A document of the lines given, each ended by CR LF, after the header.
@@ -55,7 +53,7 @@ class TTempDirTest : public ::testing::Test {
     return WriteFile(Name, text);
   }
   static std::string ReadBytes(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
+    std::ifstream in(FilePath(Path), std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DocumentTestUtil.h"
 #include "model/VarnObjects.h"
 
@@ -89,9 +91,14 @@ TEST_F(ModelTreeTest, OpeningAModelSetsTheNamesAndClearsTheFlag) {
   document.SetSaveFileName("/elsewhere/old.vrt");
   document.SetFileModified(true);
   const std::string path = WriteModel("car.vrn", Attribute("Car"));
+  // Named from the folder above (the temporary folder may be on another
+  // drive than the current folder, where no relative name leads).
+  const fs::path saved = fs::current_path();
+  fs::current_path(fs::path(path).parent_path().parent_path());
   const std::string relative = fs::relative(path).string();
   ASSERT_NE(relative, path);
   document.LoadVarnFile(relative);
+  fs::current_path(saved);
   EXPECT_EQ(document.LoadFileName(), path);
   EXPECT_EQ(document.SaveFileName(), "");
   EXPECT_FALSE(document.FileModified());
@@ -104,6 +111,46 @@ TEST_F(ModelTreeTest, OpeningAModelSetsTheNamesAndClearsTheFlag) {
   EXPECT_EQ(Compact(document.VarnRoot()), "Root:aggregate(A:basic B:basic)");
   EXPECT_EQ(document.LoadFileName(), path);
   EXPECT_TRUE(document.FileModified());
+}
+
+// A name beyond ASCII reaches the same file when opened, saved, saved over
+// and read again (on Windows through the wide functions).
+TEST_F(ModelTreeTest, OpensAndSavesUnderANameBeyondAscii) {
+  TVarnTreeDocument document;
+  const std::string model = WriteModel("Odločitev.vrn", Attribute("Izbira", Attribute("Cena")));
+  document.LoadVarnFile(model);
+  EXPECT_EQ(document.LoadFileName(), model);
+  const std::string tree = PathOf("Odločitev – drevo.vrt");
+  document.SaveTreeDocument(tree);
+  document.SaveTreeDocument(tree);
+  EXPECT_EQ(document.SaveFileName(), tree);
+  TVarnTreeDocument again;
+  again.LoadVarnTreeFile(tree);
+  EXPECT_EQ(Compact(again.VarnRoot()), "Izbira:aggregate(Cena:basic)");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(FDir)) names.push_back(FileNameOf(entry.path().filename()));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Odločitev – drevo.vrt", "Odločitev.vrn"}));
+}
+
+// Full names in the system's own form: absolute, without "." and "..", with
+// the system's separators (and drive letters on Windows).
+TEST(ExpandFileNameTest, MakesNamesFullAndPlain) {
+  struct TCase {
+    const char* Name;
+    const char* Full;
+  };
+#ifdef _WIN32
+  const TCase cases[] = {{"C:/models/old/../car.vrn", "C:\\models\\car.vrn"},
+                         {"c:\\models\\.\\car.vrn", "c:\\models\\car.vrn"},
+                         {"\\\\server\\share\\a\\..\\car.vrn", "\\\\server\\share\\car.vrn"}};
+#else
+  const TCase cases[] = {{"/models/old/../car.vrn", "/models/car.vrn"},
+                         {"/models/./car.vrn", "/models/car.vrn"},
+                         {"/models//car.vrn", "/models/car.vrn"}};
+#endif
+  for (const TCase& c : cases) EXPECT_EQ(ExpandFileName(c.Name), c.Full) << c.Name;
+  EXPECT_EQ(ExpandFileName("Odločitev.vrn"), FileNameOf(fs::current_path() / FilePath("Odločitev.vrn")));
 }
 
 TEST_F(ModelTreeTest, AModelThatCannotBeReadChangesNothing) {

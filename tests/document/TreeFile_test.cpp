@@ -2,7 +2,6 @@
 // parent formats, the three ways of reading, and a failed read that leaves
 // the document as it was.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <csignal>
@@ -689,6 +688,7 @@ TEST_F(TreeFileTest, AFailedSaveKeepsThePreviousFileAndTheNames) {
 
   std::string error;
   {
+    if (!TFileSizeLimit::Supported()) GTEST_SKIP() << "no file size limit on this system";
     TFileSizeLimit full(4096);
     ASSERT_TRUE(full.Active());
     try {

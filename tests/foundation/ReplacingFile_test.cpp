@@ -4,9 +4,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#ifdef __linux__
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
+#endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +28,11 @@ namespace fs = std::filesystem;
 // Sets or clears the immutable attribute; false where the file system or
 // the process's rights do not allow it.
 bool SetImmutable(const fs::path& P, bool On) {
+#ifndef __linux__
+  (void)P;
+  (void)On;
+  return false;
+#else
   const int Handle = ::open(P.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (Handle < 0) return false;
   int Flags = 0;
@@ -33,14 +43,32 @@ bool SetImmutable(const fs::path& P, bool On) {
   }
   ::close(Handle);
   return Done;
+#endif
+}
+
+// Holds a file open as a program does that shares it with no one (on
+// Windows, where an open file cannot be replaced then), or lets it go; false
+// where no such hold exists.
+bool HoldOpen(const fs::path& P, bool On) {
+#ifdef _WIN32
+  static HANDLE Held = INVALID_HANDLE_VALUE;
+  if (Held != INVALID_HANDLE_VALUE) ::CloseHandle(Held);
+  Held =
+      On ? ::CreateFileW(P.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+         : INVALID_HANDLE_VALUE;
+  return Held != INVALID_HANDLE_VALUE;
+#else
+  (void)P;
+  (void)On;
+  return false;
+#endif
 }
 
 class ReplacingFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FDir = fs::temp_directory_path() /
-           ("vt_replacing_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    FDir = fs::temp_directory_path() / ("vt_replacing_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(FDir);
     fs::create_directories(FDir);
   }
@@ -78,18 +106,26 @@ TEST_F(ReplacingFileTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
   const TCase Cases[] = {
       {"read-only folder",
        [](const fs::path& Dir) {
+#ifdef _WIN32
+         (void)Dir;
+         return false;  // the read-only attribute of a folder does not keep files out
+#else
          fs::permissions(Dir, fs::perms::owner_read | fs::perms::owner_exec);
          return ::access(Dir.c_str(), W_OK) != 0;  // not for a privileged process
+#endif
        },
        true},
+      {"file held open", [](const fs::path& Dir) { return HoldOpen(Dir / "old.txt", true); }, false},
       {"immutable folder", [](const fs::path& Dir) { return SetImmutable(Dir, true); }, true},
       {"immutable file", [](const fs::path& Dir) { return SetImmutable(Dir / "old.txt", true); }, false},
   };
+  int ArrangedCount = 0;
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
     const fs::path Old = FDir / "old.txt";
     std::ofstream(Old, std::ios::binary) << "the old content";
     const bool Arranged = C.Arrange(FDir);
+    ArrangedCount += Arranged;
     if (Arranged) {
       try {
         Save(Old, "new content");
@@ -100,12 +136,18 @@ TEST_F(ReplacingFileTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
     }
     SetImmutable(Old, false);
     SetImmutable(FDir, false);
+    HoldOpen(Old, false);
     fs::permissions(FDir, fs::perms::owner_all);
     if (Arranged) {
       EXPECT_EQ(Read(Old), "the old content");
       EXPECT_EQ(Entries(), std::vector<std::string>{"old.txt"});
     }
   }
+#ifdef _WIN32
+  EXPECT_EQ(ArrangedCount, 1);  // the file held open
+#else
+  (void)ArrangedCount;                             // a privileged process in a container may arrange none
+#endif
 }
 
 // A full disk, as a file size limit: the old file stays.
@@ -114,6 +156,7 @@ TEST_F(ReplacingFileTest, AFullDiskKeepsTheOldFile) {
   std::ofstream(Old, std::ios::binary) << "the old content";
   bool Failed = false;
   {
+    if (!TFileSizeLimit::Supported()) GTEST_SKIP() << "no file size limit on this system";
     TFileSizeLimit Full(4096);
     ASSERT_TRUE(Full.Active());
     try {

@@ -1,13 +1,12 @@
 #include "foundation/Utils.h"
 
-#include <new>
-#include <stdexcept>
-
-#include "foundation/XUtils.h"
-
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
+
+#include "foundation/XUtils.h"
 
 namespace vt {
 namespace {
@@ -42,6 +41,24 @@ TEST(Utf8, InvalidBytesDecodeToOneReplacementEach) {
   EXPECT_EQ(Utf32ToUtf8(std::u32string(1, char32_t(0xD800))), "\xEF\xBF\xBD");
   EXPECT_EQ(Utf32ToUtf8(std::u32string(1, char32_t(0x110000))), "\xEF\xBF\xBD");
   EXPECT_EQ(Utf8Length("čšž\xFF"), 4);
+}
+
+// The wide file names of Windows: pairs both ways, a lone surrogate (which a
+// Windows file name may hold) becomes U+FFFD.
+TEST(Utf16, BothWaysWithPairsAndLoneSurrogates) {
+  struct Case {
+    std::u16string Wide;
+    std::string Utf8;
+  };
+  for (const Case& C : {Case{u"", ""}, Case{u"Odločitev.vrn", "Odlo\xC4\x8Ditev.vrn"},
+                        Case{u"\u20AC\U0001F333", "\xE2\x82\xAC\xF0\x9F\x8C\xB3"}}) {
+    EXPECT_EQ(Utf16ToUtf8(C.Wide), C.Utf8) << C.Utf8;
+    EXPECT_EQ(Utf8ToUtf16(C.Utf8), C.Wide) << C.Utf8;
+  }
+  EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t(0xD800), u'b'}),
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xDC00), char16_t(0xD83C)}), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 // ---------------------------------------------------------------------------
@@ -140,8 +157,10 @@ TEST(Excerpt, QuotesAtMostTheCharactersGiven) {
 // words, and no line longer than a screen's worth.
 TEST(UserMessage, NamesNoBareLibraryException) {
   EXPECT_EQ(UserMessage(std::bad_alloc()), "Out of memory");
-  EXPECT_EQ(UserMessage(EConvertError("'x' is not a valid integer value")), "'x' is not a valid integer value");
-  EXPECT_EQ(UserMessage(std::length_error("basic_string::_M_create")), "Internal error: basic_string::_M_create");
+  EXPECT_EQ(UserMessage(EConvertError("'x' is not a valid integer value")),
+            "'x' is not a valid integer value");
+  EXPECT_EQ(UserMessage(std::length_error("basic_string::_M_create")),
+            "Internal error: basic_string::_M_create");
   const std::string message = UserMessage(Exception(std::string(5000, 'm') + "\nsecond line"));
   EXPECT_EQ(message, std::string(1000, 'm') + "\u2026\nsecond line");
 }

@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "foundation/Utils.h"
+
 namespace vt {
 namespace {
 
@@ -89,12 +91,18 @@ TEST(TextToFloat, ReadsDocumentNumbers) {
     const char* Text;
     double Value;
   };
-  for (const Case& C : {Case{"1.5", 1.5}, Case{"-2.25e3", -2250}, Case{"+4", 4}, Case{" 3 ", 3},
-                        Case{".5", 0.5}, Case{"5.", 5}, Case{"1E20", 1e20}, Case{"1.5E-7", 1.5e-7},
-                        Case{"0", 0}, Case{"1e-400", 0}, Case{"0.1", 0.1}})
+  for (const Case& C :
+       {Case{"1.5", 1.5}, Case{"-2.25e3", -2250}, Case{"+4", 4}, Case{" 3 ", 3}, Case{".5", 0.5},
+        Case{"5.", 5}, Case{"1E20", 1e20}, Case{"1.5E-7", 1.5e-7}, Case{"0", 0}, Case{"1e-400", 0},
+        Case{"0.1", 0.1}, Case{"-1e-99999999999999999999", 0}, Case{"0.0000001e-320", 0}})
     EXPECT_EQ(TextToFloat(C.Text), C.Value) << C.Text;
+  // Beyond the range of any exponent and without one.
+  EXPECT_EQ(TextToFloat("0." + std::string(400, '0') + "1"), 0);
+  EXPECT_EQ(TextToFloat("17976931348623200" + std::string(292, '0')), std::numeric_limits<double>::max());
+  for (const std::string& Text : {"1" + std::string(400, '0'), "17976931348624" + std::string(295, '0')})
+    EXPECT_CONVERT_ERROR(TextToFloat(Text), "'" + Excerpt(Text) + "' is not a valid floating point value");
   for (const char* Text : {"", " ", "abc", "1,5", "1e", "1.5.3", "e5", "--1", "0x10", "1 2", "1e400",
-                           "1.8E308", "INFINITY", "."})
+                           "1.8E308", "1.79769313486233E308", "1E99999999999999999999", "INFINITY", "."})
     EXPECT_CONVERT_ERROR(TextToFloat(Text),
                          "'" + std::string(Text) + "' is not a valid floating point value");
 }
@@ -113,10 +121,12 @@ TEST(TextToFiniteFloat, RefusesWhatIsNoFiniteNumber) {
 TEST(Conversions, QuoteAtMostALineOfTheText) {
   const std::string Huge(1 << 20, '7');
   const std::string Quoted = std::string(79, '7') + "x\u2026";
-  EXPECT_CONVERT_ERROR(StrToInt(Huge.substr(0, 79) + "x" + Huge), "'" + Quoted + "' is not a valid integer value");
+  EXPECT_CONVERT_ERROR(StrToInt(Huge.substr(0, 79) + "x" + Huge),
+                       "'" + Quoted + "' is not a valid integer value");
   EXPECT_CONVERT_ERROR(TextToFloat(Huge.substr(0, 79) + "x" + Huge),
                        "'" + Quoted + "' is not a valid floating point value");
-  EXPECT_CONVERT_ERROR(StrToBool(Huge.substr(0, 79) + "x" + Huge), "\"" + Quoted + "\" is not a valid Boolean value");
+  EXPECT_CONVERT_ERROR(StrToBool(Huge.substr(0, 79) + "x" + Huge),
+                       "\"" + Quoted + "\" is not a valid Boolean value");
 }
 
 TEST(TextToFloat, AcceptsTheLocaleSeparatorToo) {
@@ -194,9 +204,11 @@ TEST(FloatToText, IgnoresACommaDecimalProcessLocale) {
   const char* Old = std::setlocale(LC_ALL, nullptr);
   const std::string Saved = Old ? Old : "C";
   const char* Comma = nullptr;
-  for (const char* Name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "sl_SI.UTF-8", "de_DE", "nl_NL.UTF-8"})
+  // POSIX names, then Windows names.
+  for (const char* Name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "sl_SI.UTF-8", "de_DE", "nl_NL.UTF-8",
+                           "German_Germany.1252", "German", "de-DE"})
     if ((Comma = std::setlocale(LC_ALL, Name)) != nullptr) break;
-#ifdef VT_TEST_LOCALES
+#if defined(VT_TEST_LOCALES) && !defined(_WIN32)
   if (Comma == nullptr) {
     // The build generates a German locale of its own for this test.
     setenv("LOCPATH", VT_TEST_LOCALES, 1);

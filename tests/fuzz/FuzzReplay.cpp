@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         ++skipped;
         continue;
       }
-      std::printf("Running: %s\n", input.c_str());
+      std::printf("Running: %s\n", input.string().c_str());
       std::fflush(stdout);
       LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
       ++replayed;

@@ -587,6 +587,7 @@ TEST(SaveEmf, WritesTheFileAndReportsFailures) {
   SaveEmf(M, Measurer, Path);
   std::ifstream In(Path, std::ios::binary);
   const std::vector<std::uint8_t> Bytes((std::istreambuf_iterator<char>(In)), {});
+  In.close();  // Windows removes no open file
   EXPECT_EQ(Bytes, EmfBytes(M, Measurer));
   EXPECT_THAT(WalkEmf(Bytes).Problems, ElementsAre());
 

@@ -76,6 +76,9 @@ TEST_F(FileWriterTest, SavesUnderTheLongestNameThroughLinksKeepingPermissions) {
   WriteFileReplacing(Long.string(), Bytes("long"));
   EXPECT_EQ(Read(Long), "long");
 
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links and permission bits as POSIX has them";
+#else
   const fs::path Real = FDir / "real.svg";
   const fs::path Link = FDir / "link.svg";
   std::ofstream(Real) << "old";
@@ -88,6 +91,7 @@ TEST_F(FileWriterTest, SavesUnderTheLongestNameThroughLinksKeepingPermissions) {
   ASSERT_EQ(::stat(Real.c_str(), &St), 0);
   EXPECT_EQ(St.st_mode & 07777, 0640u);
   EXPECT_EQ(EntryCount(), 3);
+#endif
 }
 
 }  // namespace

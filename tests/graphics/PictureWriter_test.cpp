@@ -51,6 +51,7 @@ TEST(TPictureWriter, WritesEmfAndSvgOnlyAndSaysSo) {
     W.Save(M, Measurer, Path.string(), C.Format);
     std::ifstream In(Path, std::ios::binary);
     const std::string Bytes((std::istreambuf_iterator<char>(In)), {});
+    In.close();  // Windows removes no open file
     EXPECT_EQ(Bytes.substr(C.MagicAt, C.Magic.size()), C.Magic) << C.Name;
     std::filesystem::remove(Path);
   }

@@ -555,6 +555,7 @@ TEST(SaveSvg, WritesTheDocumentAndReportsFailures) {
   SaveSvg(M, Measurer, File.string());
   std::ifstream In(File, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(In)), {}), SvgDocument(M, Measurer));
+  In.close();  // Windows removes no open file
   fs::remove(File);
 
   const std::string Missing = (fs::temp_directory_path() / "vt_no_such_dir" / "p.svg").string();

@@ -1,7 +1,19 @@
 // A full disk for the tests: while a TFileSizeLimit lives, the process may
 // not write files beyond Bytes, and a write past it fails with "File too
-// large" instead of ending the process.
+// large" instead of ending the process. Windows has no such limit: there
+// Supported() is false and a test that needs it is skipped.
 #pragma once
+
+#ifdef _WIN32
+
+class TFileSizeLimit {
+ public:
+  static constexpr bool Supported() { return false; }
+  explicit TFileSizeLimit(unsigned long long) {}
+  bool Active() const { return false; }
+};
+
+#else
 
 #include <sys/resource.h>
 
@@ -9,6 +21,7 @@
 
 class TFileSizeLimit {
  public:
+  static constexpr bool Supported() { return true; }
   explicit TFileSizeLimit(rlim_t Bytes) {
     ::getrlimit(RLIMIT_FSIZE, &FSaved);
     FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -31,3 +44,5 @@ class TFileSizeLimit {
   void (*FOldHandler)(int) = nullptr;
   bool FActive = false;
 };
+
+#endif

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -139,10 +138,13 @@ TEST_F(XmlFileTest, ReplacesAnExistingFileKeepingItsPermissions) {
   ::chmod(Path.c_str(), 0640);
   TXmlItem("small").SaveToFile(Path);
   EXPECT_EQ(ReadBytes(Path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<small/>\r\n");
+  EXPECT_EQ(DirEntries(), std::vector<std::string>{"doc.vrt"});
+#ifdef _WIN32
+  GTEST_SKIP() << "permission bits as POSIX has them";
+#endif
   struct stat St;
   ASSERT_EQ(::stat(Path.c_str(), &St), 0);
   EXPECT_EQ(St.st_mode & 07777, 0640u);
-  EXPECT_EQ(DirEntries(), std::vector<std::string>{"doc.vrt"});
 }
 
 TEST_F(XmlFileTest, SavesUnderTheLongestName) {
@@ -153,6 +155,9 @@ TEST_F(XmlFileTest, SavesUnderTheLongestName) {
 }
 
 TEST_F(XmlFileTest, SavesThroughASymbolicLink) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need rights on Windows";
+#endif
   const std::string Real = PathOf("real.vrt");
   const std::string Link = PathOf("link.vrt");
   WriteBytes(Real, "old");
@@ -184,6 +189,7 @@ TEST_F(XmlFileTest, FailedWriteKeepsTheOldFile) {
 
   std::string Error;
   {
+    if (!TFileSizeLimit::Supported()) GTEST_SKIP() << "no file size limit on this system";
     TFileSizeLimit Full(4096);
     ASSERT_TRUE(Full.Active());
     Error = FileError([&] { Big.SaveToFile(Path); });
