@@ -71,7 +71,9 @@ class RealDisplayTest : public WindowTest {
     // (A loaded virtual X server now and then leaves it waiting for good.)
     QElapsedTimer waited;
     waited.start();
-    while (!xdo.waitForFinished(10)) {
+    // The events handled here may reap xdotool themselves, after which
+    // waitForFinished says false for good: the state tells.
+    while (xdo.state() != QProcess::NotRunning && !xdo.waitForFinished(10)) {
       QApplication::processEvents();
       if (waited.elapsed() > 15000 && xdo.state() != QProcess::NotRunning) {
         xdo.kill();
@@ -498,10 +500,17 @@ TEST_F(RealDisplayTest, RecentFilesAndTheWindowsStateThroughTheWindowSystem) {
 
 // Drags files from a window of its own with the pointer, as from a file
 // manager: a press starts the drag, with the files as links and as text.
+// The pointer's way to the target and the release are sent once the drag
+// runs, so that a slow start (a loaded machine, the sanitizer build) cannot
+// leave the drag waiting for a release that came before it; a drag that
+// still hangs is cancelled, and the test fails instead of stopping.
 class TDragSource : public QWidget {
  public:
   QStringList Files;
+  // xdotool's arguments for the way to the target and the release.
+  QStringList AfterPress;
   Qt::DropAction Result = Qt::IgnoreAction;
+  bool Done = false;
 
  protected:
   void mousePressEvent(QMouseEvent*) override {
@@ -512,7 +521,13 @@ class TDragSource : public QWidget {
     data->setText(Files.join(u'\n'));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
+    QTimer::singleShot(300, this, [this] { QProcess::startDetached("xdotool", AfterPress); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QDrag::cancel(); });
+    watchdog.start(20000);
     Result = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    Done = true;
   }
 };
 
@@ -546,14 +561,17 @@ TEST_F(RealDisplayTest, FilesDraggedWithThePointerAndDroppedOnTheWindow) {
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Files.join(' ').toStdString() + " on " + c.Target->objectName().toStdString());
     source.Files = c.Files;
+    source.Done = false;
     const QPoint from = source.mapToGlobal(source.rect().center());
     const QPoint to = c.Target->mapToGlobal(c.Target->rect().center());
     const auto at = [](QPoint P) {
       return QStringList{"mousemove", QString::number(P.x()), QString::number(P.y())};
     };
-    Xdo(at(from) + QStringList{"sleep", "0.1", "mousedown", "1", "sleep", "0.2"} + at((from + to) / 2) +
-        QStringList{"sleep", "0.2"} + at(to) + QStringList{"sleep", "0.2"} + at(to + QPoint(4, 2)) +
-        QStringList{"sleep", "0.3", "mouseup", "1"});
+    source.AfterPress = at((from + to) / 2) + QStringList{"sleep", "0.2"} + at(to) +
+                        QStringList{"sleep", "0.2"} + at(to + QPoint(4, 2)) +
+                        QStringList{"sleep", "0.3", "mouseup", "1"};
+    Xdo(at(from) + QStringList{"sleep", "0.1", "mousedown", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source.Done; }, 30000)) << "the drag did not end";
     QTest::qWait(300);
     EXPECT_EQ(source.Result, c.Result);
     EXPECT_EQ(Form->Document().LoadFileName(), c.Loaded);
