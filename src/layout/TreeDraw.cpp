@@ -1,6 +1,7 @@
 #include "layout/TreeDraw.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -911,19 +912,28 @@ namespace detail {
 
 // Scratch of one Walker placement, one entry per node in pre-order (the
 // node's slot, also stored in the node). The algorithm runs exactly as it is
-// written, on working copies of FXPos and FXMod that the final pass writes
-// back; what is kept besides only makes its look-ups cheap, so that the cost
-// grows about linearly with the tree:
+// written, with the same floating-point operations in the same order, on
+// working copies of FXPos and FXMod that the final pass writes back. What is
+// kept besides only makes its look-ups cheap, so that the cost grows about
+// linearly with the tree:
 // - the tree and level links as slots, and the extents, asked for once;
 // - for each visible node (one the first walk reaches), the first visible
 //   node one depth below it and further right, so that the leftmost node of
 //   a subtree at the next depth is one look-up (LeftmostAtDepth);
 // - per Apportion call, the sums of the modifiers from a contour node up to
-//   the apportioned level, so that a climb stops where an earlier climb of
-//   the same call passed (only that level's modifiers change during a call,
-//   and they are read fresh);
+//   the apportioned level, added top-down so that a climb stops where an
+//   earlier climb of the same call passed (only that level's modifiers
+//   change during a call, and they are read fresh);
 // - for centring over the whole subtree (apSubtree), the span of each
-//   parent's children, kept until an Apportion moves a node inside it.
+//   parent's children measured with its children at offset 0, kept until an
+//   Apportion moves a node inside it.
+// Sums added in another order differ in the last bits, and a coordinate
+// that falls on a half then rounds to another pixel. So the kept values only
+// tell which comparisons cannot come out otherwise: a contour pair that
+// overlaps, or nearly, is measured again with the modifiers summed bottom-up
+// as written, and a span at an offset other than 0 is measured again from
+// its nodes, entering only the subtrees whose kept span may reach its edge.
+// Both stay within a bound on the rounding of the two orders of adding.
 class TPlacementRun {
  public:
   TPlacementRun(TTreeDrawNode* root, double nodeSeparation, bool subtreeSpans);
@@ -949,6 +959,7 @@ class TPlacementRun {
     int levelPos;   // position on the level
     int top;        // climb: the ancestor on the apportioned level
     int stamp;      // the Apportion call that filled inner and top
+    int height;     // levels of the subtree below the node
     bool terminal;  // IsTerminal
     bool leaf;      // placed as a terminal
   };
@@ -956,9 +967,23 @@ class TPlacementRun {
     double lo, hi;
   };
   enum : unsigned char { kSpanNone, kSpanClean, kSpanDirty };
+  // A parent whose children's spans are being measured at an offset: the
+  // children reaching beyond the bounds cannot hold an edge.
+  struct TSpanFrame {
+    int node;
+    double d;  // each child K measured as SubtreeSpan(K, d)
+    bool needLo, needHi;
+    double boundLo, boundHi;
+    int next;   // next child to look at
+    int child;  // the child being measured, with what it is needed for
+    bool childLo, childHi, childBoth;
+    bool haveLo, haveHi;
+    TSpan span;
+  };
 
   double FSep;
   bool FSubtree;
+  double FScale = 1.0;  // bound on the magnitude of coordinates and offsets
   std::vector<TTreeDrawNode*> FNode;
   std::vector<TSlot> FSlots;
   std::vector<int> FNextBelow;
@@ -967,6 +992,7 @@ class TPlacementRun {
   std::vector<unsigned char> FSpanState;
   std::vector<TSpan> FSpan;
   std::vector<std::pair<int, int>> FOpen;  // a walk's open slots, each with its next child
+  std::vector<TSpanFrame> FSpanFrames;
 
   void Number(TTreeDrawNode* root);
   void LinkLevels();
@@ -979,8 +1005,14 @@ class TPlacementRun {
   void Spread(int s, int count, double overlap);
   void SpanMoved(int parent);
   void UpdateSpan(int s);
-  TSpan ChildrenSpan(int s) const;
-  TSpan WidenedSpan(int k) const;
+  double ClimbSum(int s, int steps) const;
+  double Tolerance(int height, double magnitude) const;
+  TSpan LeafSpan(int k, double d) const;
+  void Widen(int k, TSpan& span) const;
+  TSpan KeptSpan(int k, double d, double& tol) const;
+  void OpenSpanFrame(int s, double d, bool needLo, bool needHi);
+  static void Extend(TSpanFrame& f, const TSpan& span, bool lo, bool hi);
+  TSpan ChildrenSpan(int s, double d);
 };
 
 TPlacementRun::TPlacementRun(TTreeDrawNode* root, double nodeSeparation, bool subtreeSpans)
@@ -1016,13 +1048,19 @@ void TPlacementRun::Number(TTreeDrawNode* root) {
     t.levelPos = 0;
     t.top = -1;
     t.stamp = 0;
+    t.height = 0;
     t.terminal = node->IsTerminal();
     t.leaf = t.terminal || !node->FFirstChild;
+    FScale += std::fabs(t.before) + std::fabs(t.after) + std::fabs(FSep);
   }
   for (size_t s = FSlots.size(); s-- > 1;) {
     TSlot& p = FSlots[static_cast<size_t>(FSlots[s].parent)];
     p.end = std::max(p.end, FSlots[s].end);
+    p.height = std::max(p.height, FSlots[s].height + 1);
   }
+  // Preliminary positions, modifiers and their partial sums stay within a
+  // few times the room of all boxes side by side.
+  FScale = 4 * FScale;
 }
 
 // Levels are the depths here, each in pre-order, as the level chains are.
@@ -1142,16 +1180,43 @@ void TPlacementRun::Apportion(int s) {
     const TSlot& c = FSlots[static_cast<size_t>(cur)];
     const TSlot& a = FSlots[static_cast<size_t>(l.top)];
     const TSlot& v = FSlots[static_cast<size_t>(s)];
+    const int steps = c.depth - level;
+    // The sums kept top-down decide only when the pair is clearly apart;
+    // otherwise they are added bottom-up, as the climb meets them.
     double sumL = l.inner + a.mod;
     double sumR = c.inner + v.mod;
     double overlap = (l.x + sumL) + l.after + FSep + c.before - (c.x + sumR);
-    if (overlap > 0) {
-      if (a.depth != level || a.levelPos >= v.levelPos) return;
-      Spread(s, v.levelPos - a.levelPos, overlap);
+    if (!(overlap < -Tolerance(steps, std::fabs(sumL) + std::fabs(sumR)))) {
+      sumL = ClimbSum(left, steps);
+      sumR = ClimbSum(cur, steps);
+      overlap = (l.x + sumL) + l.after + FSep + c.before - (c.x + sumR);
+      if (overlap > 0) {
+        if (a.depth != level || a.levelPos >= v.levelPos) return;
+        Spread(s, v.levelPos - a.levelPos, overlap);
+      }
     }
     cur = NextContour(s, cur);
     if (cur >= 0) left = FSlots[static_cast<size_t>(cur)].left;
   }
+}
+
+// The modifiers of the given number of ancestors of slot s, added from the
+// nearest one up.
+double TPlacementRun::ClimbSum(int s, int steps) const {
+  double sum = 0.0;
+  for (int k = 0; k < steps; ++k) {
+    s = FSlots[static_cast<size_t>(s)].parent;
+    sum = sum + FSlots[static_cast<size_t>(s)].mod;
+  }
+  return sum;
+}
+
+// How far apart two sums of the same values in another order, or two spans
+// of a subtree height levels deep measured at offsets that differ, can come
+// out through rounding alone (with a wide margin), for values of the given
+// magnitude on top of the run's own.
+double TPlacementRun::Tolerance(int height, double magnitude) const {
+  return 64 * std::numeric_limits<double>::epsilon() * (height + 2) * (FScale + magnitude);
 }
 
 // Fills inner and top of a node below the given level, climbing only as far
@@ -1232,39 +1297,127 @@ void TPlacementRun::UpdateSpan(int s) {
       continue;
     }
     FOpen.pop_back();
-    FSpan[static_cast<size_t>(t)] = ChildrenSpan(t);
+    FSpan[static_cast<size_t>(t)] = ChildrenSpan(t, 0.0);
     FSpanState[static_cast<size_t>(t)] = kSpanClean;
   }
 }
 
-// The span of a parent's subtree without its own box, on the scale of its
-// children's positions.
-TPlacementRun::TSpan TPlacementRun::ChildrenSpan(int s) const {
-  const int end = FSlots[static_cast<size_t>(s)].end;
-  TSpan span = WidenedSpan(s + 1);
-  for (int c = FSlots[static_cast<size_t>(s) + 1].end; c < end; c = FSlots[static_cast<size_t>(c)].end) {
-    TSpan w = WidenedSpan(c);
-    span.lo = std::min(span.lo, w.lo);
-    span.hi = std::max(span.hi, w.hi);
-  }
-  return span;
+// A terminal's box at offset d.
+TPlacementRun::TSpan TPlacementRun::LeafSpan(int k, double d) const {
+  const TSlot& t = FSlots[static_cast<size_t>(k)];
+  const double p = t.x + d;
+  return TSpan{p - t.before, p + t.after};
 }
 
-// A child's subtree span on its parent's children scale; a child wider than
-// the span counts with its full width, centred on it.
-TPlacementRun::TSpan TPlacementRun::WidenedSpan(int k) const {
+// A child wider than its subtree's span counts with its full width, centred
+// on that span.
+void TPlacementRun::Widen(int k, TSpan& span) const {
   const TSlot& t = FSlots[static_cast<size_t>(k)];
-  TSpan span;
-  if (t.leaf)
-    span = TSpan{t.x - t.before, t.x + t.after};
-  else
-    span = TSpan{FSpan[static_cast<size_t>(k)].lo + t.mod, FSpan[static_cast<size_t>(k)].hi + t.mod};
-  double w = (t.before + t.after - (span.hi - span.lo)) / 2;
+  const double w = (t.before + t.after - (span.hi - span.lo)) / 2;
   if (w > 0) {
     span.lo = span.lo - w;
     span.hi = span.hi + w;
   }
+}
+
+// The widened span of child k at offset d as the kept spans give it, with
+// the bound on its rounding (0 for a terminal, whose span is measured).
+TPlacementRun::TSpan TPlacementRun::KeptSpan(int k, double d, double& tol) const {
+  const TSlot& t = FSlots[static_cast<size_t>(k)];
+  TSpan span;
+  if (t.leaf) {
+    span = LeafSpan(k, d);
+    tol = 0.0;
+  } else {
+    const double dk = d + t.mod;
+    span = TSpan{FSpan[static_cast<size_t>(k)].lo + dk, FSpan[static_cast<size_t>(k)].hi + dk};
+    tol = 2 * Tolerance(t.height, std::fabs(dk));
+  }
+  Widen(k, span);
   return span;
+}
+
+void TPlacementRun::OpenSpanFrame(int s, double d, bool needLo, bool needHi) {
+  TSpanFrame f{};
+  f.node = s;
+  f.d = d;
+  f.needLo = needLo;
+  f.needHi = needHi;
+  f.boundLo = std::numeric_limits<double>::infinity();
+  f.boundHi = -std::numeric_limits<double>::infinity();
+  const int end = FSlots[static_cast<size_t>(s)].end;
+  for (int k = s + 1; k < end; k = FSlots[static_cast<size_t>(k)].end) {
+    double tol = 0.0;
+    const TSpan span = KeptSpan(k, d, tol);
+    f.boundLo = std::min(f.boundLo, span.lo + tol);
+    f.boundHi = std::max(f.boundHi, span.hi - tol);
+  }
+  f.next = s + 1;
+  FSpanFrames.push_back(f);
+}
+
+void TPlacementRun::Extend(TSpanFrame& f, const TSpan& span, bool lo, bool hi) {
+  if (lo) {
+    f.span.lo = f.haveLo ? std::min(f.span.lo, span.lo) : span.lo;
+    f.haveLo = true;
+  }
+  if (hi) {
+    f.span.hi = f.haveHi ? std::max(f.span.hi, span.hi) : span.hi;
+    f.haveHi = true;
+  }
+}
+
+// SubtreeSpan of a parent whose children sit at offset d (that is, the span
+// of its subtree without its own box, the children measured as
+// SubtreeSpan(K, d)), with the kept spans of every subtree below it up to
+// date. A child enters only when its kept span may hold an edge, and it is
+// measured again from its own children unless they sit at offset 0, where
+// the kept span is the measure itself. Without recursion.
+TPlacementRun::TSpan TPlacementRun::ChildrenSpan(int s, double d) {
+  const size_t base = FSpanFrames.size();
+  OpenSpanFrame(s, d, true, true);
+  for (;;) {
+    TSpanFrame& f = FSpanFrames.back();
+    const int end = FSlots[static_cast<size_t>(f.node)].end;
+    if (f.next < end) {
+      const int k = f.next;
+      const TSlot& t = FSlots[static_cast<size_t>(k)];
+      f.next = t.end;
+      double tol = 0.0;
+      const TSpan kept = KeptSpan(k, f.d, tol);
+      // Negated, so that a value that is not a number enters.
+      const bool lo = f.needLo && !(kept.lo - tol > f.boundLo);
+      const bool hi = f.needHi && !(kept.hi + tol < f.boundHi);
+      if (!lo && !hi) continue;
+      if (t.leaf) {
+        Extend(f, kept, lo, hi);
+        continue;
+      }
+      const double dk = f.d + t.mod;
+      if (dk == 0.0) {
+        TSpan span = FSpan[static_cast<size_t>(k)];
+        Widen(k, span);
+        Extend(f, span, lo, hi);
+        continue;
+      }
+      // Widening needs both edges; it cannot apply when the kept span is
+      // clearly wider than the child.
+      const TSpan& inner = FSpan[static_cast<size_t>(k)];
+      const bool both = !((t.before + t.after - (inner.hi - inner.lo)) / 2 < -tol);
+      f.child = k;
+      f.childLo = lo;
+      f.childHi = hi;
+      f.childBoth = both;
+      OpenSpanFrame(k, dk, lo || both, hi || both);
+      continue;
+    }
+    TSpan span = f.span;
+    FSpanFrames.pop_back();
+    if (FSpanFrames.size() == base) return span;
+    TSpanFrame& p = FSpanFrames.back();
+    if (p.childBoth) Widen(p.child, span);
+    Extend(p, span, p.childLo, p.childHi);
+  }
 }
 
 void TPlacementRun::FinalPass(double& width, double& left) {

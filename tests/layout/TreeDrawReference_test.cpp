@@ -91,7 +91,7 @@ std::string FirstDifference(TTreeDrawer& d, const test::TReferencePlacement& ref
 }
 
 TEST(PlacementBitForBit, SameDoublesAsThePlainTranscription) {
-  constexpr int kSeeds = 10;
+  constexpr int kSeeds = 25;
   const std::vector<TSetup> setups = Setups();
   // Trees that differ, by method and centring, to tell the kinds of fault
   // apart in the report.
