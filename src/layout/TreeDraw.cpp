@@ -979,6 +979,18 @@ class TPlacementRun {
     bool childLo, childHi, childBoth;
     bool haveLo, haveHi;
     TSpan span;
+    size_t keptBase, kept;  // the children's kept spans in FKept, the next one
+  };
+  struct TKept {
+    TSpan span;
+    double tol;
+  };
+  // Of a parent's kept span: the children holding its edges and by how much
+  // they beat the others, and how much wider the span is than the parent.
+  struct TEdges {
+    int loChild, hiChild;
+    double loGap, hiGap;
+    double slack;
   };
 
   double FSep;
@@ -993,6 +1005,11 @@ class TPlacementRun {
   std::vector<TSpan> FSpan;
   std::vector<std::pair<int, int>> FOpen;  // a walk's open slots, each with its next child
   std::vector<TSpanFrame> FSpanFrames;
+  std::vector<TKept> FKept;
+  std::vector<TEdges> FEdges;
+  // What the run may spend on measuring again (children looked at, climb
+  // steps), about linear in the tree; see Tolerance.
+  long long FBudget = 0;
 
   void Number(TTreeDrawNode* root);
   void LinkLevels();
@@ -1009,7 +1026,10 @@ class TPlacementRun {
   double Tolerance(int height, double magnitude) const;
   TSpan LeafSpan(int k, double d) const;
   void Widen(int k, TSpan& span) const;
-  TSpan KeptSpan(int k, double d, double& tol) const;
+  TKept Kept(int k, double d) const;
+  void KeepEdges(int t);
+  bool ChildEdge(int c, double d, bool high, double& edge);
+  TSpan InnerSpan(int t);
   void OpenSpanFrame(int s, double d, bool needLo, bool needHi);
   static void Extend(TSpanFrame& f, const TSpan& span, bool lo, bool hi);
   TSpan ChildrenSpan(int s, double d);
@@ -1019,9 +1039,11 @@ TPlacementRun::TPlacementRun(TTreeDrawNode* root, double nodeSeparation, bool su
     : FSep(nodeSeparation), FSubtree(subtreeSpans) {
   Number(root);
   LinkLevels();
+  FBudget = 16 * static_cast<long long>(FSlots.size()) + 131072;
   if (FSubtree) {
     FSpanState.assign(FSlots.size(), kSpanNone);
     FSpan.assign(FSlots.size(), TSpan{0.0, 0.0});
+    FEdges.assign(FSlots.size(), TEdges{});
   }
 }
 
@@ -1186,14 +1208,15 @@ void TPlacementRun::Apportion(int s) {
     double sumL = l.inner + a.mod;
     double sumR = c.inner + v.mod;
     double overlap = (l.x + sumL) + l.after + FSep + c.before - (c.x + sumR);
-    if (!(overlap < -Tolerance(steps, std::fabs(sumL) + std::fabs(sumR)))) {
+    if (!(overlap < -Tolerance(steps, std::fabs(sumL) + std::fabs(sumR))) && FBudget >= 0) {
       sumL = ClimbSum(left, steps);
       sumR = ClimbSum(cur, steps);
+      FBudget -= 2 * steps;
       overlap = (l.x + sumL) + l.after + FSep + c.before - (c.x + sumR);
-      if (overlap > 0) {
-        if (a.depth != level || a.levelPos >= v.levelPos) return;
-        Spread(s, v.levelPos - a.levelPos, overlap);
-      }
+    }
+    if (overlap > 0) {
+      if (a.depth != level || a.levelPos >= v.levelPos) return;
+      Spread(s, v.levelPos - a.levelPos, overlap);
     }
     cur = NextContour(s, cur);
     if (cur >= 0) left = FSlots[static_cast<size_t>(cur)].left;
@@ -1214,7 +1237,12 @@ double TPlacementRun::ClimbSum(int s, int steps) const {
 // How far apart two sums of the same values in another order, or two spans
 // of a subtree height levels deep measured at offsets that differ, can come
 // out through rounding alone (with a wide margin), for values of the given
-// magnitude on top of the run's own.
+// magnitude on top of the run's own. Measuring again costs the depth that
+// the measure goes down; on trees that are deep all over (a long chain with
+// families hanging off every node, say) that adds up to the square of the
+// depth. So a run may spend about 16 steps per node on it, and once that is
+// spent the kept values decide: the results then differ in the last bits
+// at most, as sums in another order do.
 double TPlacementRun::Tolerance(int height, double magnitude) const {
   return 64 * std::numeric_limits<double>::epsilon() * (height + 2) * (FScale + magnitude);
 }
@@ -1297,8 +1325,82 @@ void TPlacementRun::UpdateSpan(int s) {
       continue;
     }
     FOpen.pop_back();
-    FSpan[static_cast<size_t>(t)] = ChildrenSpan(t, 0.0);
+    KeepEdges(t);
+    FSpan[static_cast<size_t>(t)] = InnerSpan(t);
     FSpanState[static_cast<size_t>(t)] = kSpanClean;
+    const TSlot& st = FSlots[static_cast<size_t>(t)];
+    const TSpan& span = FSpan[static_cast<size_t>(t)];
+    FEdges[static_cast<size_t>(t)].slack = (span.hi - span.lo) - (st.before + st.after);
+  }
+}
+
+// The span of slot t's children at offset 0: along the paths of the
+// children that clearly hold its edges, else measured child by child.
+TPlacementRun::TSpan TPlacementRun::InnerSpan(int t) {
+  const TEdges& e = FEdges[static_cast<size_t>(t)];
+  const double tol = 8 * Tolerance(FSlots[static_cast<size_t>(t)].height, 0.0);
+  TSpan span{0.0, 0.0};
+  if (e.loGap > tol && e.hiGap > tol && ChildEdge(e.loChild, 0.0, false, span.lo) &&
+      ChildEdge(e.hiChild, 0.0, true, span.hi))
+    return span;
+  return ChildrenSpan(t, 0.0);
+}
+
+// Notes which child of slot t holds each edge of its span, and by how much
+// it beats the others by the kept spans, so that measuring can follow one
+// path down where no other child comes near (see ChildEdge).
+void TPlacementRun::KeepEdges(int t) {
+  TEdges& e = FEdges[static_cast<size_t>(t)];
+  const TSlot& st = FSlots[static_cast<size_t>(t)];
+  e.loChild = e.hiChild = -1;
+  double lo = 0.0, hi = 0.0;
+  e.loGap = e.hiGap = std::numeric_limits<double>::infinity();
+  for (int k = t + 1; k < st.end; k = FSlots[static_cast<size_t>(k)].end) {
+    const TSpan kept = Kept(k, 0.0).span;
+    if (std::isnan(kept.lo) || std::isnan(kept.hi)) e.loGap = e.hiGap = 0.0;  // no path to follow
+    if (e.loChild < 0) {
+      e.loChild = e.hiChild = k;
+      lo = kept.lo;
+      hi = kept.hi;
+      continue;
+    }
+    if (kept.lo < lo) {
+      e.loGap = std::min(e.loGap, lo - kept.lo);
+      e.loChild = k;
+      lo = kept.lo;
+    } else {
+      e.loGap = std::min(e.loGap, kept.lo - lo);
+    }
+    if (kept.hi > hi) {
+      e.hiGap = std::min(e.hiGap, kept.hi - hi);
+      e.hiChild = k;
+      hi = kept.hi;
+    } else {
+      e.hiGap = std::min(e.hiGap, hi - kept.hi);
+    }
+  }
+}
+
+// One edge (the low one, or the high one) of child c's widened span at
+// offset d, measured along the one path of children that hold it, as long
+// as each of them clearly beats its siblings and no box on the way may be
+// widened. False where that is not clear, or the run's allowance is spent.
+bool TPlacementRun::ChildEdge(int c, double d, bool high, double& edge) {
+  for (;;) {
+    const TSlot& t = FSlots[static_cast<size_t>(c)];
+    const double dc = d + t.mod;
+    if (t.leaf || dc == 0.0) {
+      TSpan span = t.leaf ? LeafSpan(c, d) : FSpan[static_cast<size_t>(c)];
+      Widen(c, span);
+      edge = high ? span.hi : span.lo;
+      return true;
+    }
+    const TEdges& e = FEdges[static_cast<size_t>(c)];
+    const double tol = Tolerance(t.height, std::fabs(dc));
+    if (FBudget < 0 || !(e.slack > 4 * tol) || !((high ? e.hiGap : e.loGap) > 8 * tol)) return false;
+    --FBudget;
+    c = high ? e.hiChild : e.loChild;
+    d = dc;
   }
 }
 
@@ -1320,23 +1422,26 @@ void TPlacementRun::Widen(int k, TSpan& span) const {
   }
 }
 
-// The widened span of child k at offset d as the kept spans give it, with
-// the bound on its rounding (0 for a terminal, whose span is measured).
-TPlacementRun::TSpan TPlacementRun::KeptSpan(int k, double d, double& tol) const {
+// Child k's widened span at offset d as the kept spans give it, with the
+// bound on its rounding (0 for a terminal, whose span is measured).
+TPlacementRun::TKept TPlacementRun::Kept(int k, double d) const {
   const TSlot& t = FSlots[static_cast<size_t>(k)];
-  TSpan span;
+  TKept kept;
   if (t.leaf) {
-    span = LeafSpan(k, d);
-    tol = 0.0;
+    kept.span = LeafSpan(k, d);
+    kept.tol = 0.0;
   } else {
     const double dk = d + t.mod;
-    span = TSpan{FSpan[static_cast<size_t>(k)].lo + dk, FSpan[static_cast<size_t>(k)].hi + dk};
-    tol = 2 * Tolerance(t.height, std::fabs(dk));
+    const TSpan& inner = FSpan[static_cast<size_t>(k)];
+    kept.span = TSpan{inner.lo + dk, inner.hi + dk};
+    kept.tol = 2 * Tolerance(t.height, std::fabs(dk));
   }
-  Widen(k, span);
-  return span;
+  Widen(k, kept.span);
+  return kept;
 }
 
+// Opens the measuring of the children of slot s at offset d: each child's
+// kept span, and the bounds beyond which a child cannot hold an edge.
 void TPlacementRun::OpenSpanFrame(int s, double d, bool needLo, bool needHi) {
   TSpanFrame f{};
   f.node = s;
@@ -1345,14 +1450,17 @@ void TPlacementRun::OpenSpanFrame(int s, double d, bool needLo, bool needHi) {
   f.needHi = needHi;
   f.boundLo = std::numeric_limits<double>::infinity();
   f.boundHi = -std::numeric_limits<double>::infinity();
+  f.next = s + 1;
+  f.keptBase = FKept.size();
+  f.kept = f.keptBase;
   const int end = FSlots[static_cast<size_t>(s)].end;
   for (int k = s + 1; k < end; k = FSlots[static_cast<size_t>(k)].end) {
-    double tol = 0.0;
-    const TSpan span = KeptSpan(k, d, tol);
-    f.boundLo = std::min(f.boundLo, span.lo + tol);
-    f.boundHi = std::max(f.boundHi, span.hi - tol);
+    const TKept kept = Kept(k, d);
+    f.boundLo = std::min(f.boundLo, kept.span.lo + kept.tol);
+    f.boundHi = std::max(f.boundHi, kept.span.hi - kept.tol);
+    FKept.push_back(kept);
+    --FBudget;
   }
-  f.next = s + 1;
   FSpanFrames.push_back(f);
 }
 
@@ -1383,27 +1491,29 @@ TPlacementRun::TSpan TPlacementRun::ChildrenSpan(int s, double d) {
       const int k = f.next;
       const TSlot& t = FSlots[static_cast<size_t>(k)];
       f.next = t.end;
-      double tol = 0.0;
-      const TSpan kept = KeptSpan(k, f.d, tol);
+      const TKept& kept = FKept[f.kept++];
       // Negated, so that a value that is not a number enters.
-      const bool lo = f.needLo && !(kept.lo - tol > f.boundLo);
-      const bool hi = f.needHi && !(kept.hi + tol < f.boundHi);
+      const bool lo = f.needLo && !(kept.span.lo - kept.tol > f.boundLo);
+      const bool hi = f.needHi && !(kept.span.hi + kept.tol < f.boundHi);
       if (!lo && !hi) continue;
-      if (t.leaf) {
-        Extend(f, kept, lo, hi);
-        continue;
-      }
       const double dk = f.d + t.mod;
-      if (dk == 0.0) {
-        TSpan span = FSpan[static_cast<size_t>(k)];
-        Widen(k, span);
-        Extend(f, span, lo, hi);
+      if (t.leaf || dk == 0.0 || FBudget < 0) {
+        // Measured, kept at offset 0 (so the measure itself), or, once the
+        // run has spent its allowance, as kept.
+        Extend(f, kept.span, lo, hi);
         continue;
       }
       // Widening needs both edges; it cannot apply when the kept span is
       // clearly wider than the child.
       const TSpan& inner = FSpan[static_cast<size_t>(k)];
-      const bool both = !((t.before + t.after - (inner.hi - inner.lo)) / 2 < -tol);
+      const bool both = !((t.before + t.after - (inner.hi - inner.lo)) / 2 < -kept.tol);
+      if (!both) {
+        TSpan span{0.0, 0.0};
+        if ((!lo || ChildEdge(k, f.d, false, span.lo)) && (!hi || ChildEdge(k, f.d, true, span.hi))) {
+          Extend(f, span, lo, hi);
+          continue;
+        }
+      }
       f.child = k;
       f.childLo = lo;
       f.childHi = hi;
@@ -1412,6 +1522,7 @@ TPlacementRun::TSpan TPlacementRun::ChildrenSpan(int s, double d) {
       continue;
     }
     TSpan span = f.span;
+    FKept.resize(f.keptBase);
     FSpanFrames.pop_back();
     if (FSpanFrames.size() == base) return span;
     TSpanFrame& p = FSpanFrames.back();
