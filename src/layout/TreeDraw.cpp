@@ -1,5 +1,7 @@
 #include "layout/TreeDraw.h"
 
+#include "foundation/Lists.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,7 +14,6 @@ namespace {
 const char* const kInsertNearRoot = "Cannot insert new node \"%s\" near to root";
 const char* const kCircularMove = "Attempted a circular move of node \"%s\"";
 const char* const kNodeInTree = "Node \"%s\" already belongs to a tree";
-const char* const kLevelIndex = "List index out of bounds (%d)";
 
 // A node is placed as a terminal when it says so, and also when it claims
 // children it does not have (there is nothing to centre it over).
@@ -632,7 +633,7 @@ double TTreeDrawer::MapY(double y) const {
 
 void TTreeDrawer::CheckLevel(int ALev) const {
   if (ALev < 0 || static_cast<size_t>(ALev) >= FLevelFirst.size())
-    throw ETreeDrawError(Fmt(kLevelIndex, ALev));
+    throw EListError(Fmt(SListIndexError, ALev));
 }
 
 // The level lists hold plain node references, so they are brought up to

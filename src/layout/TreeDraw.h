@@ -26,8 +26,9 @@ enum TTreeDrawMethod : int { dmBottomUp, dmWalker, dmQP };
 enum TTreeOrientation : int { oTopDown, oLeftRight, oBottomUp, oRightLeft };
 enum TTreeAlignParents : int { apDescendants, apSubtree };
 
-// The engine's exception, raised by the structure operations of the nodes
-// and by level-indexed reads with an index outside the levels.
+// The engine's exception, raised by the structure operations of the nodes.
+// (A level-indexed read with an index outside the levels is an error of the
+// level list: EListError, foundation/Lists.h.)
 class ETreeDrawError : public Exception {
  public:
   using Exception::Exception;
@@ -265,7 +266,8 @@ class TTreeDrawer : public TObject {
   int X1() const;
   int Y1() const;
 
-  // Per-level reads; an index outside 0..Levels-1 raises ETreeDrawError.
+  // Per-level reads; an index outside 0..Levels-1 raises EListError with the
+  // list's message "List index out of bounds (%d)".
   double GetLevelAbove(int ALev);
   double GetLevelBelow(int ALev);
   double GetLevelY(int ALev);
