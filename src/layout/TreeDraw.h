@@ -19,7 +19,7 @@ namespace vt {
 class TTreeDrawer;
 
 namespace detail {
-class TPlacementRun;  // scratch of one Walker run, TreeDraw.cpp
+class TPlacementRun;  // scratch of one Walker run, TreeDrawWalker.cpp
 }
 
 enum TTreeDrawMethod : int { dmBottomUp, dmWalker, dmQP };
