@@ -28,15 +28,20 @@ namespace detail {
 //   earlier climb of the same call passed (only that level's modifiers
 //   change during a call, and they are read fresh);
 // - for centring over the whole subtree (apSubtree), the span of each
-//   parent's children measured with its children at offset 0, kept until an
-//   Apportion moves a node inside it.
+//   parent's children measured with its children at offset 0 (which is
+//   exactly SubtreeSpan of the parent while its modifier is 0), with the
+//   children that hold its two edges, kept until an Apportion moves a node
+//   inside it.
 // Sums added in another order differ in the last bits, and a coordinate
 // that falls on a half then rounds to another pixel. So the kept values only
 // tell which comparisons cannot come out otherwise: a contour pair that
-// overlaps, or nearly, is measured again with the modifiers summed bottom-up
-// as written, and a span at an offset other than 0 is measured again from
-// its nodes, entering only the subtrees whose kept span may reach its edge.
-// Both stay within a bound on the rounding of the two orders of adding.
+// overlaps, or nearly, is compared again with the modifiers summed
+// bottom-up as written; a subtree's span at an offset other than 0 is
+// measured again from its nodes, down the path of the children that hold an
+// edge where no sibling comes near it, else entering every child whose kept
+// span may reach the edge. Both use a bound on the rounding of the two
+// orders of adding (Tolerance), and the measuring again is limited to about
+// linear work for the run.
 class TPlacementRun {
  public:
   TPlacementRun(TTreeDrawNode* root, double nodeSeparation, bool subtreeSpans);
@@ -94,6 +99,7 @@ class TPlacementRun {
     int loChild, hiChild;
     double loGap, hiGap;
     double slack;
+    double modMag;  // the largest modifier of the children, for the bounds
   };
 
   double FSep;
@@ -441,7 +447,7 @@ void TPlacementRun::UpdateSpan(int s) {
 // children that clearly hold its edges, else measured child by child.
 TPlacementRun::TSpan TPlacementRun::InnerSpan(int t) {
   const TEdges& e = FEdges[static_cast<size_t>(t)];
-  const double tol = 8 * Tolerance(FSlots[static_cast<size_t>(t)].height, 0.0);
+  const double tol = 8 * Tolerance(FSlots[static_cast<size_t>(t)].height, e.modMag);
   TSpan span{0.0, 0.0};
   if (e.loGap > tol && e.hiGap > tol && ChildEdge(e.loChild, 0.0, false, span.lo) &&
       ChildEdge(e.hiChild, 0.0, true, span.hi))
@@ -458,8 +464,10 @@ void TPlacementRun::KeepEdges(int t) {
   e.loChild = e.hiChild = -1;
   double lo = 0.0, hi = 0.0;
   e.loGap = e.hiGap = std::numeric_limits<double>::infinity();
+  e.modMag = 0.0;
   for (int k = t + 1; k < st.end; k = FSlots[static_cast<size_t>(k)].end) {
     const TSpan kept = Kept(k, 0.0).span;
+    e.modMag = std::max(e.modMag, std::fabs(FSlots[static_cast<size_t>(k)].mod));
     if (std::isnan(kept.lo) || std::isnan(kept.hi)) e.loGap = e.hiGap = 0.0;  // no path to follow
     if (e.loChild < 0) {
       e.loChild = e.hiChild = k;
@@ -499,7 +507,7 @@ bool TPlacementRun::ChildEdge(int c, double d, bool high, double& edge) {
       return true;
     }
     const TEdges& e = FEdges[static_cast<size_t>(c)];
-    const double tol = Tolerance(t.height, std::fabs(dc));
+    const double tol = Tolerance(t.height, std::fabs(dc) + e.modMag);
     if (FBudget < 0 || !(e.slack > 4 * tol) || !((high ? e.hiGap : e.loGap) > 8 * tol)) return false;
     --FBudget;
     c = high ? e.hiChild : e.loChild;
