@@ -196,10 +196,15 @@ class TTreeDrawer : public TObject {
   // over their children; every box ends inside 0..FWidth. Linear.
   virtual void PlaceBottomUp();
   // The level-neighbour Walker variant (with AlignTerminals on it places
-  // bottom-up, as PlaceNodes would). About linear for real trees: the
-  // contour comparison goes down to the bottom of every apportioned subtree,
-  // so only long branches side by side (two deep chains, say) cost up to the
-  // square of their depth.
+  // bottom-up, as PlaceNodes would), adding and comparing the same doubles
+  // in the same order as the algorithm is written. About linear for real
+  // trees: the contour comparison goes down to the bottom of every
+  // apportioned subtree, so only long branches side by side (two deep
+  // chains, say) cost up to the square of their depth. Measuring subtree
+  // spans and contour sums again in the written order is held to about 16
+  // steps per node; a tree that would need more (a very deep one with
+  // families all down its length) gets the remaining ones from the kept
+  // values, which differ from the written order in the last bits at most.
   virtual void PlaceWalker();
   // Bottom-up with AlignTerminals or any method but dmWalker, else Walker.
   virtual void PlaceNodes();

@@ -95,11 +95,13 @@ class TPlacementRun {
   };
   // Of a parent's kept span: the children holding its edges and by how much
   // they beat the others, and how much wider the span is than the parent.
+  // Only compared with bounds that have wide margins, so single precision
+  // does (and keeps the run's scratch small).
   struct TEdges {
     int loChild, hiChild;
-    double loGap, hiGap;
-    double slack;
-    double modMag;  // the largest modifier of the children, for the bounds
+    float loGap, hiGap;
+    float slack;
+    float modMag;  // the largest modifier of the children, for the bounds
   };
 
   double FSep;
@@ -439,7 +441,7 @@ void TPlacementRun::UpdateSpan(int s) {
     FSpanState[static_cast<size_t>(t)] = kSpanClean;
     const TSlot& st = FSlots[static_cast<size_t>(t)];
     const TSpan& span = FSpan[static_cast<size_t>(t)];
-    FEdges[static_cast<size_t>(t)].slack = (span.hi - span.lo) - (st.before + st.after);
+    FEdges[static_cast<size_t>(t)].slack = static_cast<float>((span.hi - span.lo) - (st.before + st.after));
   }
 }
 
@@ -461,35 +463,40 @@ TPlacementRun::TSpan TPlacementRun::InnerSpan(int t) {
 void TPlacementRun::KeepEdges(int t) {
   TEdges& e = FEdges[static_cast<size_t>(t)];
   const TSlot& st = FSlots[static_cast<size_t>(t)];
-  e.loChild = e.hiChild = -1;
+  int loChild = -1, hiChild = -1;
   double lo = 0.0, hi = 0.0;
-  e.loGap = e.hiGap = std::numeric_limits<double>::infinity();
-  e.modMag = 0.0;
+  double loGap = std::numeric_limits<double>::infinity(), hiGap = loGap;
+  double modMag = 0.0;
   for (int k = t + 1; k < st.end; k = FSlots[static_cast<size_t>(k)].end) {
     const TSpan kept = Kept(k, 0.0).span;
-    e.modMag = std::max(e.modMag, std::fabs(FSlots[static_cast<size_t>(k)].mod));
-    if (std::isnan(kept.lo) || std::isnan(kept.hi)) e.loGap = e.hiGap = 0.0;  // no path to follow
-    if (e.loChild < 0) {
-      e.loChild = e.hiChild = k;
+    modMag = std::max(modMag, std::fabs(FSlots[static_cast<size_t>(k)].mod));
+    if (std::isnan(kept.lo) || std::isnan(kept.hi)) loGap = hiGap = 0.0;  // no path to follow
+    if (loChild < 0) {
+      loChild = hiChild = k;
       lo = kept.lo;
       hi = kept.hi;
       continue;
     }
     if (kept.lo < lo) {
-      e.loGap = std::min(e.loGap, lo - kept.lo);
-      e.loChild = k;
+      loGap = std::min(loGap, lo - kept.lo);
+      loChild = k;
       lo = kept.lo;
     } else {
-      e.loGap = std::min(e.loGap, kept.lo - lo);
+      loGap = std::min(loGap, kept.lo - lo);
     }
     if (kept.hi > hi) {
-      e.hiGap = std::min(e.hiGap, kept.hi - hi);
-      e.hiChild = k;
+      hiGap = std::min(hiGap, kept.hi - hi);
+      hiChild = k;
       hi = kept.hi;
     } else {
-      e.hiGap = std::min(e.hiGap, hi - kept.hi);
+      hiGap = std::min(hiGap, hi - kept.hi);
     }
   }
+  e.loChild = loChild;
+  e.hiChild = hiChild;
+  e.loGap = static_cast<float>(loGap);
+  e.hiGap = static_cast<float>(hiGap);
+  e.modMag = static_cast<float>(modMag);
 }
 
 // One edge (the low one, or the high one) of child c's widened span at

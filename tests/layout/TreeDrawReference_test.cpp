@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -125,6 +126,34 @@ TEST(PlacementBitForBit, SameDoublesAsThePlainTranscription) {
       << "of " << trees << " trees differ: Walker over the subtree " << differing[0]
       << ", Walker over the descendants " << differing[1] << ", bottom-up over the subtree " << differing[2]
       << ", bottom-up over the descendants " << differing[3];
+}
+
+// A tree deep all over costs the written order of adding about the square of
+// its depth; past the run's allowance the kept values take over, and the
+// result stays within rounding of the reference.
+TEST(PlacementBitForBit, DeepCaterpillarStaysWithinRounding) {
+  for (TTreeAlignParents align : {apSubtree, apDescendants}) {
+    TRandom rnd(7);
+    TTreeDrawer d;
+    d.SetDrawMethod(dmWalker);
+    d.SetAlignParents(align);
+    d.SetNodeSeparation(20);
+    d.SetRoot(test::RandomNode(rnd));
+    TTreeDrawNode* spine = d.Root();
+    for (int i = 0; i < 1500; ++i) {
+      spine->AddChild(test::RandomNode(rnd));
+      TTreeDrawNode* next = spine->AddChild(test::RandomNode(rnd));
+      spine->AddChild(test::RandomNode(rnd));
+      spine = next;
+    }
+    const test::TReferencePlacement ref = test::ReferencePlace(d);
+    const double width = d.Width();
+    EXPECT_NEAR(width, ref.width, 1e-9 * ref.width);
+    int wrong = 0;
+    for (size_t i = 0; i < ref.nodes.size(); ++i)
+      if (!(std::fabs(ref.nodes[i]->XPos() - ref.x[i]) <= 1e-9 * width) && wrong++ < 3)
+        ADD_FAILURE() << "node " << i << ": " << ref.nodes[i]->XPos() << " against " << ref.x[i];
+  }
 }
 
 }  // namespace
