@@ -315,11 +315,13 @@ void TPlacementRun::Apportion(int s) {
     const TSlot& v = FSlots[static_cast<size_t>(s)];
     const int steps = c.depth - level;
     // The sums kept top-down decide only when the pair is clearly apart;
-    // otherwise they are added bottom-up, as the climb meets them.
+    // otherwise they are added bottom-up, as the climb meets them. Up to
+    // three modifiers the two orders are the same: 0 + a, then a + b against
+    // b + a (addition is commutative), then the level's own modifier last.
     double sumL = l.inner + a.mod;
     double sumR = c.inner + v.mod;
     double overlap = (l.x + sumL) + l.after + FSep + c.before - (c.x + sumR);
-    if (!(overlap < -Tolerance(steps, std::fabs(sumL) + std::fabs(sumR))) && FBudget >= 0) {
+    if (steps > 3 && !(overlap < -Tolerance(steps, std::fabs(sumL) + std::fabs(sumR))) && FBudget >= 0) {
       sumL = ClimbSum(left, steps);
       sumR = ClimbSum(cur, steps);
       FBudget -= 2 * steps;
