@@ -13,6 +13,16 @@ namespace vt {
 
 namespace detail {
 
+namespace {
+
+// Single precision for the notes on kept spans, held to its range.
+float Narrow(double value) {
+  const double limit = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(value, -limit, limit));
+}
+
+}  // namespace
+
 // Scratch of one Walker placement, one entry per node in pre-order (the
 // node's slot, also stored in the node). The algorithm runs exactly as it is
 // written, with the same floating-point operations in the same order, on
@@ -443,7 +453,7 @@ void TPlacementRun::UpdateSpan(int s) {
     FSpanState[static_cast<size_t>(t)] = kSpanClean;
     const TSlot& st = FSlots[static_cast<size_t>(t)];
     const TSpan& span = FSpan[static_cast<size_t>(t)];
-    FEdges[static_cast<size_t>(t)].slack = static_cast<float>((span.hi - span.lo) - (st.before + st.after));
+    FEdges[static_cast<size_t>(t)].slack = Narrow((span.hi - span.lo) - (st.before + st.after));
   }
 }
 
@@ -496,9 +506,9 @@ void TPlacementRun::KeepEdges(int t) {
   }
   e.loChild = loChild;
   e.hiChild = hiChild;
-  e.loGap = static_cast<float>(loGap);
-  e.hiGap = static_cast<float>(hiGap);
-  e.modMag = static_cast<float>(modMag);
+  e.loGap = Narrow(loGap);
+  e.hiGap = Narrow(hiGap);
+  e.modMag = Narrow(modMag);
 }
 
 // One edge (the low one, or the high one) of child c's widened span at
