@@ -19,15 +19,16 @@ namespace vt {
 class TTreeDrawer;
 
 namespace detail {
-class TPlacementRun;  // scratch of one Walker run, TreeDraw.cpp
+class TPlacementRun;  // scratch of one Walker run, TreeDrawWalker.cpp
 }
 
 enum TTreeDrawMethod : int { dmBottomUp, dmWalker, dmQP };
 enum TTreeOrientation : int { oTopDown, oLeftRight, oBottomUp, oRightLeft };
 enum TTreeAlignParents : int { apDescendants, apSubtree };
 
-// The engine's exception, raised by the structure operations of the nodes
-// and by level-indexed reads with an index outside the levels.
+// The engine's exception, raised by the structure operations of the nodes.
+// (A level-indexed read with an index outside the levels is an error of the
+// level list: EListError, foundation/Lists.h.)
 class ETreeDrawError : public Exception {
  public:
   using Exception::Exception;
@@ -195,10 +196,15 @@ class TTreeDrawer : public TObject {
   // over their children; every box ends inside 0..FWidth. Linear.
   virtual void PlaceBottomUp();
   // The level-neighbour Walker variant (with AlignTerminals on it places
-  // bottom-up, as PlaceNodes would). About linear for real trees: the
-  // contour comparison goes down to the bottom of every apportioned subtree,
-  // so only long branches side by side (two deep chains, say) cost up to the
-  // square of their depth.
+  // bottom-up, as PlaceNodes would), adding and comparing the same doubles
+  // in the same order as the algorithm is written. About linear for real
+  // trees: the contour comparison goes down to the bottom of every
+  // apportioned subtree, so only long branches side by side (two deep
+  // chains, say) cost up to the square of their depth. Measuring subtree
+  // spans and contour sums again in the written order is held to about 16
+  // steps per node; a tree that would need more (a very deep one with
+  // families all down its length) gets the remaining ones from the kept
+  // values, which differ from the written order in the last bits at most.
   virtual void PlaceWalker();
   // Bottom-up with AlignTerminals or any method but dmWalker, else Walker.
   virtual void PlaceNodes();
@@ -265,7 +271,8 @@ class TTreeDrawer : public TObject {
   int X1() const;
   int Y1() const;
 
-  // Per-level reads; an index outside 0..Levels-1 raises ETreeDrawError.
+  // Per-level reads; an index outside 0..Levels-1 raises EListError with the
+  // list's message "List index out of bounds (%d)".
   double GetLevelAbove(int ALev);
   double GetLevelBelow(int ALev);
   double GetLevelY(int ALev);

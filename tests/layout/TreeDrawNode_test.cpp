@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Lists.h"
 #include "layout/TreeDraw.h"
 #include "support/ExpectThrow.h"
 
@@ -497,14 +498,23 @@ TEST(TreeDrawer, LevelsLineUpOnTheirTallestNodes) {
   EXPECT_EQ(d.Height(), 77.0);
 }
 
+// A level index outside the levels is an error of the level list, with the
+// list's own message, not one of the engine.
+#define EXPECT_LIST_ERROR(stmt, text) EXPECT_THROW_MSG(stmt, EListError, text)
+
 TEST(TreeDrawer, LevelIndexOutsideTheLevels) {
   TTreeDrawer d;
   d.SetRoot(new TTreeDrawNode);
-  EXPECT_TREE_ERROR(d.LevelAbove(1), "List index out of bounds (1)");
-  EXPECT_TREE_ERROR(d.LevelBelow(-1), "List index out of bounds (-1)");
-  EXPECT_TREE_ERROR(d.LevelY(5), "List index out of bounds (5)");
+  EXPECT_LIST_ERROR(d.LevelAbove(1), "List index out of bounds (1)");
+  EXPECT_LIST_ERROR(d.LevelBelow(-1), "List index out of bounds (-1)");
+  EXPECT_LIST_ERROR(d.LevelY(5), "List index out of bounds (5)");
   double a = 0, b = 0;
-  EXPECT_TREE_ERROR(d.LevelSize(2, a, b), "List index out of bounds (2)");
+  EXPECT_LIST_ERROR(d.LevelSize(2, a, b), "List index out of bounds (2)");
+  EXPECT_LIST_ERROR(d.LevelFirst(1), "List index out of bounds (1)");
+  EXPECT_LIST_ERROR(d.LevelLast(-1), "List index out of bounds (-1)");
+  // Without a root there are no levels at all.
+  d.SetRoot(nullptr);
+  EXPECT_LIST_ERROR(d.LevelY(0), "List index out of bounds (0)");
 }
 
 TEST(TreeDrawer, LevelReadsAfterAStructureChangeSeeTheNewTree) {
@@ -515,7 +525,7 @@ TEST(TreeDrawer, LevelReadsAfterAStructureChangeSeeTheNewTree) {
   d.Root()->AddChild(child);
   EXPECT_EQ(d.LevelAbove(1), 9.0);
   d.Root()->Prune();
-  EXPECT_TREE_ERROR(d.LevelAbove(1), "List index out of bounds (1)");
+  EXPECT_LIST_ERROR(d.LevelAbove(1), "List index out of bounds (1)");
   EXPECT_EQ(d.LevelAbove(0), 0.5);
 }
 

@@ -1,6 +1,6 @@
 // The bottom-up and Walker placements at three levels: hand-computed cases,
 // golden trees written as data, and invariants on seeded random trees, with
-// a plain recursive transcription of both methods as the reference. Also the
+// the plain transcription of ReferencePlacement.h as the reference. Also the
 // deep and wide trees that must lay out without exhausting the stack.
 #include <gtest/gtest.h>
 
@@ -12,12 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "RandomTrees.h"
+#include "ReferencePlacement.h"
 #include "SizedNode.h"
 #include "layout/TreeDraw.h"
 
 namespace vt {
 namespace {
 
+using test::RandomTree;
+using test::TRandom;
 using test::TSizedNode;
 
 std::vector<TTreeDrawNode*> PreOrder(TTreeDrawNode* root) {
@@ -75,7 +79,9 @@ struct TGoldCase {
 };
 
 // Test lists show the case by its name, not as raw bytes.
-void PrintTo(const TGoldCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TGoldCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class GoldenTrees : public ::testing::TestWithParam<TGoldCase> {};
 
@@ -267,232 +273,6 @@ TEST(Placement, NodesBelowACollapsedNodeSitOnIt) {
     }
 }
 
-// ---------------------------------------------------------------------------
-// The reference: both methods transcribed plainly (recursive, linear walks),
-// on a mirror of the tree that holds each node's layout-frame extents.
-
-struct TRefNode {
-  double before = 0, after = 0;
-  std::vector<TRefNode*> kids;
-  TRefNode* parent = nullptr;
-  TRefNode* left = nullptr;
-  double x = 0, mod = 0;
-  bool Terminal() const { return kids.empty(); }
-};
-
-class TReference {
- public:
-  TReference(TTreeDrawNode* root, double sep, bool subtree) : FSep(sep), FSubtree(subtree) {
-    FRoot = Mirror(root, nullptr, 0);
-  }
-
-  std::vector<double> Walker() {
-    FirstWalk(FRoot);
-    FinalPass();
-    return Positions();
-  }
-
-  std::vector<double> BottomUp() {
-    FCursor = 0;
-    auto [lo, hi] = BottomUpWalk(FRoot);
-    FWidth = hi - lo;
-    FinalPass();  // the engine measures every box, widened or not
-    return Positions();
-  }
-
-  double Width() const { return FWidth; }
-
- private:
-  double FSep;
-  bool FSubtree;
-  TRefNode* FRoot = nullptr;
-  std::vector<std::unique_ptr<TRefNode>> FAll;
-  std::vector<TRefNode*> FLast;  // rightmost node so far on each depth
-  double FCursor = 0, FWidth = 0, FLeft = 0;
-
-  TRefNode* Mirror(TTreeDrawNode* node, TRefNode* parent, size_t depth) {
-    FAll.push_back(std::make_unique<TRefNode>());
-    TRefNode* r = FAll.back().get();
-    r->before = node->Before();
-    r->after = node->After();
-    r->parent = parent;
-    if (FLast.size() <= depth) FLast.resize(depth + 1, nullptr);
-    r->left = FLast[depth];
-    FLast[depth] = r;
-    for (TTreeDrawNode* c = node->FirstChild(); c; c = c->NextChild())
-      r->kids.push_back(Mirror(c, r, depth + 1));
-    return r;
-  }
-
-  std::vector<double> Positions() const {
-    std::vector<double> out;
-    for (const auto& n : FAll) out.push_back(n->x);  // FAll is in pre-order
-    return out;
-  }
-
-  void FirstWalk(TRefNode* n) {
-    n->mod = 0;
-    if (n->Terminal()) {
-      n->x = n->left ? n->left->x + n->left->after + FSep + n->before : n->before;
-      return;
-    }
-    for (TRefNode* k : n->kids) FirstWalk(k);
-    double first = n->kids.front()->x, last = n->kids.back()->x;
-    if (FSubtree) std::tie(first, last) = Span(n, 0);
-    double mid = (first + last) / 2;
-    if (!n->left) {
-      n->x = mid;
-    } else {
-      n->x = n->left->x + n->left->after + FSep + n->before;
-      n->mod = n->x - mid;
-      Apportion(n);
-    }
-  }
-
-  std::pair<double, double> Span(TRefNode* n, double d) {
-    double p = n->x + d;
-    if (n->Terminal()) return {p - n->before, p + n->after};
-    double lo = 0, hi = 0;
-    bool first = true;
-    for (TRefNode* k : n->kids) {
-      auto [l, h] = Span(k, d + n->mod);
-      double w = (k->before + k->after - (h - l)) / 2;
-      if (w > 0) l -= w, h += w;
-      lo = first ? l : std::min(lo, l);
-      hi = first ? h : std::max(hi, h);
-      first = false;
-    }
-    return {lo, hi};
-  }
-
-  void Apportion(TRefNode* n) {
-    TRefNode* cur = n->kids.front();
-    int i = 1;
-    TRefNode* left = cur->left;
-    while (cur && left) {
-      double sumL = 0, sumR = 0;
-      TRefNode* a = left;
-      TRefNode* c = cur;
-      for (int j = 0; j < i; ++j) {
-        a = a->parent;
-        sumL += a->mod;
-        c = c->parent;
-        sumR += c->mod;
-      }
-      double overlap = (left->x + sumL) + left->after + FSep + cur->before - (cur->x + sumR);
-      if (overlap > 0) {
-        int count = 0;
-        TRefNode* y = n;
-        while (y && y != a) y = y->left, ++count;
-        if (!y) return;
-        double m = overlap, q = overlap / count;
-        for (y = n; y != a; y = y->left) y->x += m, y->mod += m, m -= q;
-      }
-      ++i;
-      cur = cur->Terminal() ? LeftmostAtDepth(n, i) : cur->kids.front();
-      if (cur) left = cur->left;
-    }
-  }
-
-  TRefNode* LeftmostAtDepth(TRefNode* v, int k) {
-    if (k == 0) return v;
-    if (v->Terminal()) return nullptr;
-    for (TRefNode* c : v->kids)
-      if (TRefNode* r = LeftmostAtDepth(c, k - 1)) return r;
-    return nullptr;
-  }
-
-  std::pair<double, double> BottomUpWalk(TRefNode* n) {
-    n->mod = 0;
-    if (n->Terminal()) {
-      if (FCursor > 0) FCursor += FSep;
-      double lo = FCursor;
-      FCursor += n->before;
-      n->x = FCursor;
-      FCursor += n->after;
-      return {lo, FCursor};
-    }
-    double lo = 0, hi = 0, first = 0, last = 0;
-    for (TRefNode* k : n->kids) {
-      auto [l, h] = BottomUpWalk(k);
-      if (k == n->kids.front()) lo = l, hi = h, first = k->x;
-      lo = std::min(lo, l), hi = std::max(hi, h), last = k->x;
-    }
-    n->x = FSubtree ? (lo + hi) / 2 : (first + last) / 2;
-    double e = n->before + n->after - (hi - lo);
-    if (e > 0) FCursor += e, hi += e, n->x += e / 2, n->mod += e / 2;
-    return {lo, hi};
-  }
-
-  void FinalPass() {
-    FLeft = 0;
-    Apply(FRoot, 0);
-    if (FLeft < 0) {
-      for (auto& n : FAll) n->x -= FLeft;
-      FWidth -= FLeft;
-    }
-  }
-
-  void Apply(TRefNode* n, double d) {
-    n->x += d;
-    FWidth = std::max(FWidth, n->x + n->after);
-    FLeft = std::min(FLeft, n->x - n->before);
-    for (TRefNode* k : n->kids) Apply(k, d + n->mod);
-  }
-};
-
-// ---------------------------------------------------------------------------
-// Seeded random trees.
-
-class TRandom {
- public:
-  explicit TRandom(uint64_t seed) : FState(seed * 2654435761u + 1) {}
-  uint32_t Next() {
-    FState = FState * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<uint32_t>(FState >> 33);
-  }
-  double Uniform(double lo, double hi) { return lo + (hi - lo) * (Next() / 2147483648.0); }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-
- private:
-  uint64_t FState;
-};
-
-TSizedNode* RandomNode(TRandom& rnd) {
-  // Picture-like boxes, the reference point not always in the middle.
-  double w = rnd.Uniform(50, 150), h = rnd.Uniform(10, 30);
-  double l = w * rnd.Uniform(0.3, 0.7), t = h * rnd.Uniform(0.3, 0.7);
-  return new TSizedNode(l, w - l, t, h - t);
-}
-
-// Children drawn per node: 0..4 with 50/5/35/5/5 %, breadth first, or depth
-// first (which grows long, lopsided branches), until there are n nodes.
-TTreeDrawNode* RandomTree(TRandom& rnd, int n, bool depthFirst) {
-  TTreeDrawNode* root = RandomNode(rnd);
-  std::vector<TTreeDrawNode*> open{root};
-  int count = 1;
-  size_t head = 0;
-  while (count < n) {
-    if (head >= open.size()) {  // died out: grow again from a random node
-      open.push_back(open[static_cast<size_t>(rnd.Below(static_cast<int>(open.size())))]);
-    }
-    TTreeDrawNode* node;
-    if (depthFirst) {
-      node = open.back();
-      open.pop_back();
-      if (open.empty()) head = 0;
-    } else {
-      node = open[head++];
-    }
-    int r = rnd.Below(100);
-    int kids = r < 50 ? 0 : r < 55 ? 1 : r < 90 ? 2 : r < 95 ? 3 : 4;
-    if (node == root && kids == 0) kids = 2;
-    for (int k = 0; k < kids && count < n; ++k, ++count) open.push_back(node->AddChild(RandomNode(rnd)));
-    if (depthFirst && open.empty()) open.push_back(node);
-  }
-  return root;
-}
-
 struct TRandomSetup {
   TTreeDrawMethod method;
   TTreeAlignParents align;
@@ -528,17 +308,15 @@ TEST(Placement, AgreesWithThePlainTranscription) {
       d.SetOrientation(s.orientation);
       d.SetNodeSeparation(s.sep);
       d.SetRoot(RandomTree(rnd, 20 + 25 * seed, s.depthFirst));
-      TReference ref(d.Root(), s.sep, s.align == apSubtree);
-      std::vector<double> expected = s.method == dmWalker ? ref.Walker() : ref.BottomUp();
+      const test::TReferencePlacement ref = test::ReferencePlace(d);
       std::vector<TTreeDrawNode*> nodes = PreOrder(d.Root());
-      ASSERT_EQ(nodes.size(), expected.size());
-      double width = d.Width();
-      EXPECT_NEAR(width, ref.Width(), 1e-9 * ref.Width()) << Describe(s, seed);
+      ASSERT_EQ(nodes, ref.nodes);
+      EXPECT_EQ(d.Width(), ref.width) << Describe(s, seed);
       int wrong = 0;
       for (size_t i = 0; i < nodes.size(); ++i)
-        if (std::fabs(nodes[i]->XPos() - expected[i]) > 1e-9 * (1 + width) && wrong++ < 3)
+        if (nodes[i]->XPos() != ref.x[i] && wrong++ < 3)
           ADD_FAILURE() << Describe(s, seed) << " node " << i << ": " << nodes[i]->XPos() << " against "
-                        << expected[i];
+                        << ref.x[i];
     }
 }
 
