@@ -208,7 +208,10 @@ TVarnTreeForm::TVarnTreeForm(std::unique_ptr<TDialogs> ADialogs, QWidget* AParen
   FUpdate = true;
   UpdateForm(false, false);
   MainPageControl->setTabVisible(MainPageControl->indexOf(DebugPage), false);
-  resize(792, 613 + menuBar()->sizeHint().height());
+  // Room also for the node page's line that says what an edit reaches (two
+  // lines of text), so that the Graphic page still fits without scrolling.
+  const int scopeRoom = 2 * NodePage->ScopeLabel->fontMetrics().lineSpacing() + 6;
+  resize(792, 613 + menuBar()->sizeHint().height() + scopeRoom);
   SetUpFiles();
 }
 
