@@ -23,18 +23,6 @@ std::string Lower(std::string Text) {
   return Text;
 }
 
-// The extension with its dot, in lower case; empty when the name has none.
-std::string LowerExtension(const std::string& FileName) {
-  const std::size_t slash = FileName.find_last_of("/\\");
-  const std::size_t dot = FileName.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  return Lower(FileName.substr(dot));
-}
-
-bool IsTreeDocumentName(const std::string& FileName) {
-  return LowerExtension(FileName) == ".vrt";
-}
-
 int ParseScale(const std::string& Text) {
   int value = 0;
   const char* end = Text.data() + Text.size();
@@ -91,11 +79,7 @@ class TQuietQt {
 // Opened by its full path, as the window opens its argument, so that every
 // message names the file in full.
 void OpenFile(TVarnTreeDocument& Document, const std::string& FileName) {
-  const std::string path = ExpandFileName(FileName);
-  if (LowerExtension(path) == ".vrn")
-    Document.LoadVarnFile(path);
-  else
-    Document.LoadVarnTreeFile(path, true, true);
+  Document.LoadFileOfKind(ExpandFileName(FileName));
 }
 
 }  // namespace

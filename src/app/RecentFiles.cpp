@@ -3,22 +3,13 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "document/Document.h"
+
 namespace vt {
 
-namespace {
-
-bool HasSuffix(const QString& FileName, const QString& Suffix) {
-  return QFileInfo(FileName).suffix().compare(Suffix, Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
-
-bool IsModelFileName(const QString& FileName) {
-  return HasSuffix(FileName, QStringLiteral("vrn"));
-}
-
 bool IsOpenableFileName(const QString& FileName) {
-  return IsModelFileName(FileName) || HasSuffix(FileName, QStringLiteral("vrt"));
+  const std::string name = FileName.toStdString();
+  return IsModelFileName(name) || IsTreeDocumentName(name);
 }
 
 QString RecentFileCaption(int Index, const QString& FileName) {

@@ -16,8 +16,6 @@ inline constexpr const char* SRecentFileMissing =
 // A model (".vrn") or a tree document (".vrt"), in any letter case: the
 // files the window opens from the recent list or a drop.
 bool IsOpenableFileName(const QString& FileName);
-// ".vrn" in any letter case.
-bool IsModelFileName(const QString& FileName);
 
 // The menu caption of the recent file at Index (from 0): "&1 holiday.vrn";
 // an "&" of the name shows as itself.

@@ -166,10 +166,6 @@ std::optional<TPictureFormat> PictureFormatOfFilter(int FilterIndex) {
   }
 }
 
-bool IsTreeDocumentName(const std::string& FN) {
-  return AnsiSameText(std::filesystem::path(FN).extension().string(), ".vrt");
-}
-
 // RAII: FUpdate clear for the scope.
 class TUpdateLock {
  public:

@@ -253,7 +253,7 @@ class TVarnTreeForm : public QMainWindow {
   void RedoClick();
   // Makes AState the document's, with the node box's entry Selection picked
   // (when the tree has it); the undo stack's business.
-  void ShowUndoState(const TDocumentState& AState, int Selection);
+  void ShowUndoState(const std::shared_ptr<const TDocumentState>& AState, int Selection);
   // A step's edit may take in the next one of the same control: the control
   // kept the focus in between and nothing was saved.
   bool EditGoesOn(const QObject* Source) const;

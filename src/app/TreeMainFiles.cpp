@@ -180,10 +180,7 @@ void TVarnTreeForm::RememberSaveChoice(const std::string& FileName) {
 
 void TVarnTreeForm::OpenFileOfKind(const std::string& FileName) {
   const std::string path = ExpandFileName(FileName);
-  if (IsModelFileName(QString::fromStdString(path)))
-    FDocument->LoadVarnFile(path);
-  else
-    FDocument->LoadVarnTreeFile(path, true, true);
+  FDocument->LoadFileOfKind(path);
   TreeLoaded();
   ResetUndo();
   AddRecentFile(path);

@@ -22,6 +22,7 @@
 #include "app/TreeMain.h"
 #include "app/TreePanel.h"
 #include "foundation/Utils.h"
+#include "picture/TreeRender.h"
 
 namespace vt {
 
@@ -48,11 +49,11 @@ class TStateCommand : public QUndoCommand {
   // orientation).
   bool Modifies() const { return FModifies; }
 
-  void undo() override { FForm.ShowUndoState(*FBefore, FSelection); }
+  void undo() override { FForm.ShowUndoState(FBefore, FSelection); }
   // The change is already made when the step is pushed.
   void redo() override {
     if (std::exchange(FDone, false)) return;
-    FForm.ShowUndoState(*FAfter, FSelection);
+    FForm.ShowUndoState(FAfter, FSelection);
   }
   int id() const override { return FSource ? EditCommandId : -1; }
   bool mergeWith(const QUndoCommand* Other) override {
@@ -199,11 +200,11 @@ bool TVarnTreeForm::EditGoesOn(const QObject* Source) const {
   return Source && FEditSource == Source && FUndoStack->cleanIndex() != FUndoStack->index();
 }
 
-void TVarnTreeForm::ShowUndoState(const TDocumentState& AState, int Selection) {
+void TVarnTreeForm::ShowUndoState(const std::shared_ptr<const TDocumentState>& AState, int Selection) {
   if (FTypingPause) FTypingPause->stop();
   FEditSource = nullptr;
-  FDocument->RestoreState(AState);
-  FUndoState = std::make_shared<const TDocumentState>(AState);
+  FDocument->RestoreState(*AState);
+  FUndoState = AState;
   FillNodeBoxes();
   if (Selection > 0 && Selection < NodePage->NodesBox->count())
     WithoutUpdate([this, Selection] {
@@ -284,21 +285,7 @@ void TVarnTreeForm::UpdateScopeLabel() {
     label->setVisible(false);
     return;
   }
-  // Every node whose format is the class or lies below it.
-  int count = 0;
-  std::vector<const TTreeDrawNode*> stack{FDocument->VarnRoot()};
-  while (!stack.empty()) {
-    const TTreeDrawNode* at = stack.back();
-    stack.pop_back();
-    if (const auto* varn = dynamic_cast<const TVarnNode*>(at))
-      for (const TNodeFormat* f = varn->NodeFormat(); f; f = f->Parent())
-        if (f == format) {
-          ++count;
-          break;
-        }
-    for (const TTreeDrawNode* child = at->FirstChild(); child; child = child->NextChild())
-      stack.push_back(child);
-  }
+  const int count = NodesReachedBy(FDocument->TreeDrawer(), *format);
   label->setText(QString::fromStdString(count == 1 ? Fmt(SScopeClassOne, format->FormatClass())
                                                    : Fmt(SScopeClass, format->FormatClass(), count)));
   label->setVisible(true);

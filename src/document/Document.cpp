@@ -5,6 +5,7 @@
 #include "document/ModelTree.h"
 #include "document/TreeFile.h"
 #include "foundation/SystemFiles.h"
+#include "foundation/Utils.h"
 #include "picture/TreeRender.h"
 
 namespace vt {
@@ -129,6 +130,33 @@ void TVarnTreeDocument::ApplyContent(TTreeDocumentContent&& AContent, bool DropM
     RebindTree(VarnRoot(), AContent.Formats.get());
   }
   if (AContent.Formats) FFormatClasses->SetFormats(std::move(AContent.Formats));
+}
+
+void TVarnTreeDocument::LoadFileOfKind(const std::string& FN) {
+  if (IsModelFileName(FN))
+    LoadVarnFile(FN);
+  else
+    LoadVarnTreeFile(FN, true, true);
+}
+
+namespace {
+
+// The extension with its dot; empty when the name has none.
+std::string_view Extension(std::string_view FN) {
+  const std::size_t slash = FN.find_last_of("/\\");
+  const std::size_t dot = FN.rfind('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+  return FN.substr(dot);
+}
+
+}  // namespace
+
+bool IsModelFileName(const std::string& FN) {
+  return AnsiSameText(Extension(FN), ".vrn");
+}
+
+bool IsTreeDocumentName(const std::string& FN) {
+  return AnsiSameText(Extension(FN), ".vrt");
 }
 
 // ---------------------------------------------------------------------------

@@ -142,6 +142,9 @@ class TVarnTreeDocument {
   // the tree was read; the save name becomes that path for a whole document
   // and empty otherwise, so that Save asks for a name.
   void LoadVarnTreeFile(const std::string& FN, bool LoadFormat = true, bool LoadTree = true);
+  // Reads FN as its name tells (IsModelFileName): a model, or else a whole
+  // tree document.
+  void LoadFileOfKind(const std::string& FN);
 
   // ---------------------------------------------------------------------
   // States, for undo and redo.
@@ -186,5 +189,9 @@ class TVarnTreeDocument {
 
 // FN as a full path (absolute, with "." and ".." resolved, links kept).
 std::string ExpandFileName(const std::string& FN);
+// The kinds of file a document reads by their extension, in any letter
+// case: ".vrn" a model, ".vrt" a tree document.
+bool IsModelFileName(const std::string& FN);
+bool IsTreeDocumentName(const std::string& FN);
 
 }  // namespace vt

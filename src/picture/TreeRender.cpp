@@ -170,6 +170,18 @@ TVarnNode* NodeAtPoint(const TVarnTreeDrawer& Drawer, const TPoint& P) {
   return found;
 }
 
+int NodesReachedBy(const TVarnTreeDrawer& Drawer, const TNodeFormat& Format) {
+  int count = 0;
+  ForEachPreOrder(Drawer.Root(), [&](const TVarnNode& Node, int) {
+    for (const TNodeFormat* f = Node.NodeFormat(); f; f = f->Parent())
+      if (f == &Format) {
+        ++count;
+        break;
+      }
+  });
+  return count;
+}
+
 bool TextCutShort(const TVarnNode& Node) {
   if (Node.Text() != Node.FullText()) return true;
   if (!Node.TextClip()) return false;

@@ -49,6 +49,9 @@ void DrawNodeText(const TVarnNode& Node, TCanvas& Canvas);
 // drawn); nil for the background. Reads the positions of the last
 // placement.
 TVarnNode* NodeAtPoint(const TVarnTreeDrawer& Drawer, const TPoint& P);
+// How many nodes of the tree an edit of Format reaches: those whose format
+// is Format or lies below it.
+int NodesReachedBy(const TVarnTreeDrawer& Drawer, const TNodeFormat& Format);
 // The node's picture does not show its whole text: it is trimmed, or it is
 // clipped and some line does not lie wholly inside the text area.
 bool TextCutShort(const TVarnNode& Node);
